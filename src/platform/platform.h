@@ -1,0 +1,111 @@
+// The few operating-system services the rest of Veltarion needs. Implemented once in
+// platform/win32 and once in platform/linux; nothing outside src/platform/, the About
+// backends and the GLFW attach code may include a system header.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+struct GLFWwindow;
+
+namespace veltarion::platform {
+
+// A native window handle as it arrives on the command line: an HWND on Windows, an X11
+// window id on Linux. Both fit in 32 bits.
+using HostWindowHandle = std::uint32_t;
+
+// ---- Message boxes and process exit (replaceable, so tests can record them) ----
+
+enum class MessageIcon { Information, Warning };
+
+using MessageBoxFunction = void (*)(const char* text, const char* caption, MessageIcon icon);
+using ExitFunction = void (*)(int exitCode);
+
+// Modal box without an owner window. The default shows the system's box and, on Linux,
+// also writes the text to standard error.
+void showMessageBox(const char* text, const char* caption, MessageIcon icon);
+// Ends the process through the normal exit path (static destructors and exit handlers run).
+// A replacement used by tests may return; callers must not rely on it not returning.
+void exitProcess(int exitCode);
+
+// Install a replacement; returns the previous function. nullptr restores the default.
+MessageBoxFunction setMessageBoxFunction(MessageBoxFunction replacement);
+ExitFunction setExitFunction(ExitFunction replacement);
+
+// ---- Embedded resources ----
+
+// Bytes of a resource of the executable (or of the overlay), valid for the process's life.
+struct ResourceBytes {
+    const unsigned char* data = nullptr;
+    std::size_t size = 0;
+};
+
+// Looks a resource up by type name ("TEXTFILE") and id: first in the overlay, then in the
+// executable. std::nullopt when neither has it.
+std::optional<ResourceBytes> findResource(std::string_view type, int id);
+
+// 32-bit pixels of a bitmap resource, rows in stored (bottom-up) order, each pixel the bytes
+// blue, green, red, fourth byte.
+struct BitmapPixels {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> bgra;  // width * height * 4 bytes
+};
+std::optional<BitmapPixels> loadBitmapPixels(int id);
+
+// In-memory resources that take precedence over the executable's own. Tests and the mesh
+// tool put their own texts here. Keys are (type, id); for bitmaps the type is "BITMAP" and
+// the bytes are a BMP file's.
+class ResourceOverlay {
+public:
+    static void set(std::string type, int id, std::string bytes);
+    static void clear();
+    static const std::string* find(std::string_view type, int id);
+
+private:
+    static std::map<std::pair<std::string, int>, std::string>& entries();
+};
+
+// ---- Single instance ----
+
+// Creates the per-user marker of that name; false when it already existed (another live
+// process holds it). Any other failure counts as first. The marker is held until exit.
+bool acquireInstanceMarker(const char* name);
+
+// ---- System facts ----
+
+// Windows version as major * 10 + minor; the Linux build reports a modern system.
+int systemVersion();
+
+// ---- Host window (preview) ----
+
+// Client size of the host window; std::nullopt when it cannot be read.
+std::optional<std::pair<int, int>> hostWindowClientSize(HostWindowHandle host);
+// False once the host has disabled (Windows) or destroyed its window.
+bool hostWindowUsable(HostWindowHandle host);
+// Wraps the host window in a GLFW window with its own context; nullptr on failure.
+GLFWwindow* attachToHostWindow(HostWindowHandle host);
+
+// ---- OpenGL entry points ----
+
+using GLProc = void (*)();
+// Opens the system OpenGL library for the lookups below; closeOpenGLLibrary drops it.
+void openOpenGLLibrary();
+void closeOpenGLLibrary();
+// Per-context lookup first (wglGetProcAddress / glXGetProcAddressARB), then the library's
+// own export table (GetProcAddress / dlsym). nullptr when neither knows the name.
+GLProc lookupOpenGLEntryPoint(const char* name);
+
+// ---- Shell ----
+
+// Opens a web address with the desktop's default handler; failures are ignored.
+// `owner` is the native window that asks (may be null).
+void openWebAddress(const char* address, void* owner);
+
+}  // namespace veltarion::platform
