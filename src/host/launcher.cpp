@@ -1,0 +1,37 @@
+#include "host/launcher.h"
+
+#include "about/about_window.h"
+#include "host/main_loop.h"
+#include "host/screensaver_app.h"
+#include "host/screensaver_args.h"
+#include "platform/platform.h"
+
+namespace veltarion {
+
+namespace {
+
+// Held by a running preview or plain launch so that a second one does not start.
+constexpr const char* kInstanceMarkerName = "K_OPENGL_SCREENSAVER";
+
+bool isFirstInstance() { return platform::acquireInstanceMarker(kInstanceMarkerName); }
+
+}  // namespace
+
+int runLauncher(const char* commandLine, void* instance, int showCommand) {
+    gScreensaverArgs = new ScreensaverArgs(commandLine);
+    const LaunchMode mode = gScreensaverArgs->mode;
+
+    if ((mode == LaunchMode::Preview || mode == LaunchMode::None) && !isFirstInstance()) {
+        return 0;
+    }
+    if (mode == LaunchMode::Configure) {
+        AboutWindow about(instance, showCommand);
+        return 0;
+    }
+    gScreensaverApp = new ScreensaverApp(gScreensaverArgs);
+    if (gScreensaverApp->window == nullptr) return 0;  // start-up failed and was reported
+    runMainLoop();
+    return 0;
+}
+
+}  // namespace veltarion

@@ -1,0 +1,14 @@
+// The loop that draws frames until the screensaver ends.
+#pragma once
+
+namespace veltarion {
+
+// Builds the scene, then draws, swaps and polls until the window is asked to close or, in a
+// preview, the host disables or destroys its window. Every frame is shown before any end
+// condition is tested.
+void runMainLoop();
+
+// One frame: the timer's value becomes the scene time, then the frame is rendered.
+void frameTick();
+
+}  // namespace veltarion

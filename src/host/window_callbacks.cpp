@@ -1,0 +1,25 @@
+#include "host/window_callbacks.h"
+
+#include "host/window_size.h"
+#include "platform/platform.h"
+
+namespace veltarion {
+
+void onGlfwError(int /*errorCode*/, const char* description) {
+    platform::showMessageBox(description ? description : "", "Error",
+                             platform::MessageIcon::Information);
+}
+
+void onWindowSize(GLFWwindow* /*window*/, int width, int height) { gWindowSize.set(width, height); }
+
+// Any key or button event ends the screensaver at once: press, repeat or release alike.
+void onKey(GLFWwindow* /*window*/, int /*key*/, int /*scancode*/, int /*action*/,
+           int /*modifiers*/) {
+    platform::exitProcess(0);
+}
+
+void onMouseButton(GLFWwindow* /*window*/, int /*button*/, int /*action*/, int /*modifiers*/) {
+    platform::exitProcess(0);
+}
+
+}  // namespace veltarion

@@ -1,0 +1,192 @@
+"""Shared helpers for the end-to-end tests: an Xvfb display, launching the real executables,
+finding their windows, sending input and taking screenshots.
+
+Paths come from the environment when scripts/test sets them, else from the usual build tree.
+"""
+
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parents[2]
+BUILD = Path(os.environ.get("VELTARION_BUILD", ROOT / "build"))
+LINUX_EXE = Path(os.environ.get("VELTARION_LINUX_EXE", BUILD / "linux" / "veltarion"))
+WINDOWS_EXE = Path(os.environ.get("VELTARION_WINDOWS_EXE", BUILD / "windows" / "Veltarion.scr"))
+X11_CLOSE = BUILD / "linux" / "tests" / "e2e" / "veltarion-x11-close"
+ARTIFACTS = BUILD / "e2e-artifacts"
+
+
+class Xvfb:
+    """A private X server with one screen of the given size."""
+
+    def __init__(self, width=320, height=240, depth=24):
+        self.size = (width, height)
+        self.depth = depth
+        self.process = None
+        self.display = None
+
+    def start(self):
+        for number in range(120, 220):
+            if Path(f"/tmp/.X11-unix/X{number}").exists() or Path(f"/tmp/.X{number}-lock").exists():
+                continue
+            self.process = subprocess.Popen(
+                ["Xvfb", f":{number}", "-screen", "0", f"{self.size[0]}x{self.size[1]}x{self.depth}",
+                 "-nolisten", "tcp", "-noreset"],
+                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            deadline = time.monotonic() + 10
+            while time.monotonic() < deadline:
+                if Path(f"/tmp/.X11-unix/X{number}").exists():
+                    self.display = f":{number}"
+                    return self
+                if self.process.poll() is not None:
+                    break
+                time.sleep(0.05)
+            self.stop()
+        raise RuntimeError("could not start Xvfb")
+
+    def stop(self):
+        if self.process and self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(5)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        self.process = None
+
+    def env(self, **extra):
+        env = dict(os.environ)
+        env["DISPLAY"] = self.display
+        env.update({k: str(v) for k, v in extra.items()})
+        return env
+
+
+def run(command, env, timeout=10, check=False):
+    return subprocess.run(command, env=env, capture_output=True, text=True, timeout=timeout,
+                          check=check)
+
+
+def find_windows(env, name_pattern, only_visible=True):
+    """X window ids whose name matches the regular expression, via xdotool."""
+    command = ["xdotool", "search"]
+    if only_visible:
+        command.append("--onlyvisible")
+    command += ["--name", name_pattern]
+    result = run(command, env)
+    return [int(line) for line in result.stdout.split()]
+
+
+def wait_for_windows(env, name_pattern, timeout=20, process=None, only_visible=True):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        found = find_windows(env, name_pattern, only_visible)
+        if found:
+            return found
+        if process is not None and process.poll() is not None:
+            return []
+        time.sleep(0.1)
+    return []
+
+
+def window_geometry(env, window):
+    """(x, y, width, height) of a window, from xwininfo, absolute on the screen."""
+    out = run(["xwininfo", "-id", str(window)], env).stdout
+    values = {}
+    for line in out.splitlines():
+        line = line.strip()
+        for key in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"):
+            if line.startswith(key + ":"):
+                values[key] = int(line.split(":")[1])
+    return (values["Absolute upper-left X"], values["Absolute upper-left Y"],
+            values["Width"], values["Height"])
+
+
+def window_property(env, window, name):
+    """The text xprop prints for one property, or None when the window lacks it."""
+    out = run(["xprop", "-id", str(window), name], env).stdout.strip()
+    if not out or "not found" in out or "no such atom" in out:
+        return None
+    return out
+
+
+def screenshot(env, path, crop=None):
+    """Saves the root window (optionally cropped to (x, y, w, h)) as a PNG, returns path."""
+    path = Path(path)
+    path.parent.mkdir(parents=True, exist_ok=True)
+    command = ["import", "-window", "root"]
+    if crop:
+        x, y, w, h = crop
+        command += ["-crop", f"{w}x{h}+{x}+{y}", "+repage"]
+    command.append(str(path))
+    run(command, env, timeout=30, check=True)
+    return path
+
+
+def image_stats(path):
+    """(distinct colour count, mean (r, g, b)) of an image, via ImageMagick."""
+    out = subprocess.run(
+        ["convert", str(path), "-format", "%k %[fx:255*mean.r] %[fx:255*mean.g] %[fx:255*mean.b]",
+         "info:"], capture_output=True, text=True, check=True).stdout.split()
+    return int(out[0]), tuple(float(v) for v in out[1:4])
+
+
+def pixel(path, x, y):
+    out = subprocess.run(["convert", f"{path}[1x1+{x}+{y}]", "-format",
+                          "%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]", "info:"],
+                         capture_output=True, text=True, check=True).stdout.split()
+    return tuple(int(v) for v in out)
+
+
+def wait_exit(process, timeout):
+    """Exit code of the process, or None if it is still running after `timeout` seconds."""
+    try:
+        return process.wait(timeout)
+    except subprocess.TimeoutExpired:
+        return None
+
+
+def kill(process):
+    if process.poll() is None:
+        process.kill()
+        process.wait()
+
+
+class Launched:
+    """A started executable; killed on exit from the `with` block if still running."""
+
+    def __init__(self, command, env, stdin=None):
+        self.process = subprocess.Popen(command, env=env, stdout=subprocess.PIPE,
+                                        stderr=subprocess.PIPE, stdin=stdin or subprocess.DEVNULL,
+                                        text=True)
+        self.started = time.monotonic()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        kill(self.process)
+        for stream in (self.process.stdout, self.process.stderr):
+            if stream:
+                stream.close()
+
+
+def private_runtime_dir():
+    """A fresh XDG_RUNTIME_DIR (mode 0700) so the single-instance lock of one test does
+    not meet another test's."""
+    path = tempfile.mkdtemp(prefix="veltarion-e2e-")
+    os.chmod(path, 0o700)
+    return path
+
+
+def require(path):
+    """A missing executable is a failure, never a skip: CI must build everything."""
+    if not Path(path).exists():
+        raise AssertionError(f"{path} is not built: run scripts/build")
+
+
+def artifacts(name):
+    ARTIFACTS.mkdir(parents=True, exist_ok=True)
+    return ARTIFACTS / name

@@ -1,0 +1,124 @@
+"""The Linux executable driven as the screensaver host and a user would: full screen,
+input, close requests, the single-instance rule and a missing display."""
+
+import os
+import signal
+import subprocess
+import time
+import unittest
+
+import harness
+
+SCREEN = (320, 240)
+
+
+class FullScreen(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        harness.require(harness.LINUX_EXE)
+        harness.require(harness.X11_CLOSE)
+
+    def setUp(self):
+        self.xvfb = harness.Xvfb(*SCREEN).start()
+        self.env = self.xvfb.env(XDG_RUNTIME_DIR=harness.private_runtime_dir())
+
+    def tearDown(self):
+        self.xvfb.stop()
+
+    def launch(self, *args):
+        return harness.Launched([str(harness.LINUX_EXE), *args], self.env)
+
+    def wait_window(self, launched, count=1):
+        deadline = time.monotonic() + 20
+        while time.monotonic() < deadline:
+            windows = harness.find_windows(self.env, "^Veltarion$")
+            if len(windows) >= count:
+                return windows
+            self.assertIsNone(launched.process.poll(), launched.process.stderr.read()
+                              if launched.process.poll() is not None else "")
+            time.sleep(0.1)
+        self.fail("no Veltarion window appeared")
+
+    def assert_ends_promptly(self, launched, action):
+        started = time.monotonic()
+        action()
+        code = harness.wait_exit(launched.process, 5)
+        elapsed = time.monotonic() - started
+        self.assertEqual(code, 0)
+        self.assertLess(elapsed, 1.0, "the screensaver should end within a second")
+
+    def test_opens_one_window_of_the_screen_size(self):
+        with self.launch("/s") as launched:
+            windows = self.wait_window(launched)
+            time.sleep(0.5)
+            windows = harness.find_windows(self.env, "^Veltarion$")
+            self.assertEqual(len(windows), 1)
+            x, y, width, height = harness.window_geometry(self.env, windows[0])
+            self.assertEqual((x, y, width, height), (0, 0) + SCREEN)
+
+    def test_key_press_ends_with_code_zero(self):
+        with self.launch("/s") as launched:
+            window = self.wait_window(launched)[0]
+            time.sleep(0.3)
+            self.assert_ends_promptly(launched, lambda: harness.run(
+                ["xdotool", "windowfocus", "--sync", str(window), "key", "a"], self.env))
+
+    def test_mouse_button_ends_and_movement_does_not(self):
+        with self.launch("/s") as launched:
+            self.wait_window(launched)
+            time.sleep(0.3)
+            for x, y in ((10, 10), (200, 100), (50, 220), (160, 120)):
+                harness.run(["xdotool", "mousemove", str(x), str(y)], self.env)
+                time.sleep(0.1)
+            harness.run(["xdotool", "click", "4"], self.env)  # a wheel turn is not a button press
+            self.assertIsNone(harness.wait_exit(launched.process, 1.0),
+                              "mouse movement must not end the screensaver")
+            self.assert_ends_promptly(launched,
+                                      lambda: harness.run(["xdotool", "click", "1"], self.env))
+
+    def test_close_request_ends_with_code_zero(self):
+        with self.launch("/s") as launched:
+            window = self.wait_window(launched)[0]
+            time.sleep(0.3)
+            self.assert_ends_promptly(launched, lambda: harness.run(
+                [str(harness.X11_CLOSE), str(window)], self.env))
+
+    def test_second_plain_launch_is_refused_but_second_s_runs(self):
+        with self.launch() as first:
+            self.wait_window(first)
+            with self.launch() as second:
+                self.assertEqual(harness.wait_exit(second.process, 5), 0)
+            self.assertEqual(len(harness.find_windows(self.env, "^Veltarion$")), 1)
+            with self.launch("/s") as third:
+                self.wait_window(third, count=2)
+                self.assertIsNone(third.process.poll())
+
+    def test_plain_launch_runs_again_after_the_first_is_killed(self):
+        with self.launch() as first:
+            self.wait_window(first)
+            first.process.send_signal(signal.SIGKILL)
+            first.process.wait(5)
+        with self.launch() as again:
+            self.wait_window(again)
+            self.assertIsNone(again.process.poll())
+
+    def test_preview_of_a_window_that_does_not_exist_ends_quietly(self):
+        with self.launch("/p", "123456789") as launched:
+            self.assertEqual(harness.wait_exit(launched.process, 10), 0)
+
+
+class NoDisplay(unittest.TestCase):
+    def test_reports_on_standard_error_and_exits_zero(self):
+        harness.require(harness.LINUX_EXE)
+        env = dict(os.environ)
+        env.pop("DISPLAY", None)
+        env.pop("WAYLAND_DISPLAY", None)
+        env["XDG_RUNTIME_DIR"] = harness.private_runtime_dir()
+        result = subprocess.run([str(harness.LINUX_EXE), "/s"], env=env, capture_output=True,
+                                text=True, timeout=20)
+        self.assertEqual(result.returncode, 0)
+        self.assertIn("Failed to initialize GLFW", result.stderr)
+
+
+if __name__ == "__main__":
+    unittest.main()
