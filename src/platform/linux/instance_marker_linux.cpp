@@ -1,0 +1,116 @@
+#include "platform/linux/instance_marker_linux.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/platform.h"
+
+namespace veltarion::platform {
+namespace posix {
+namespace {
+
+// Closes a descriptor on every early return; release() keeps it open for good.
+class FileDescriptor {
+  public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    void release() { fd_ = -1; }
+
+  private:
+    int fd_;
+};
+
+bool isPrivateDirectory(const struct stat& status) {
+    return S_ISDIR(status.st_mode) && status.st_uid == ::geteuid() &&
+           (status.st_mode & 0777) == 0700;
+}
+
+// Marker names come from code, but keep the file name to a plain, safe set of characters.
+std::string markerFileName(std::string_view name) {
+    std::string fileName;
+    for (const char c : name) {
+        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                           (c >= '0' && c <= '9') || c == '_' || c == '-';
+        fileName += plain ? c : '_';
+    }
+    return fileName + ".lock";
+}
+
+void createPrivateDirectory(const std::string& path) {
+    if (::mkdir(path.c_str(), 0700) != 0) {
+        return;  // most often it exists already; the lock attempt checks it either way
+    }
+    // The umask may have taken bits away; the directory is ours, so set exactly 0700.
+    const FileDescriptor directory(
+        ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (directory.valid()) {
+        ::fchmod(directory.get(), 0700);
+    }
+}
+
+}  // namespace
+
+MarkerLock lockInstanceMarkerIn(const std::string& directory, std::string_view name) {
+    if (directory.empty() || directory.front() != '/') {
+        return MarkerLock::DirectoryRefused;
+    }
+    // Checks go through the opened descriptor, so the directory cannot be swapped between
+    // the check and the use.
+    const FileDescriptor directoryFd(
+        ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat directoryStatus {};
+    if (!directoryFd.valid() || ::fstat(directoryFd.get(), &directoryStatus) != 0 ||
+        !isPrivateDirectory(directoryStatus)) {
+        return MarkerLock::DirectoryRefused;
+    }
+
+    // O_CLOEXEC: a program we start (a browser) must not inherit the lock and outlive us.
+    FileDescriptor marker(::openat(directoryFd.get(), markerFileName(name).c_str(),
+                                   O_RDWR | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600));
+    struct stat markerStatus {};
+    if (!marker.valid() || ::fstat(marker.get(), &markerStatus) != 0 ||
+        !S_ISREG(markerStatus.st_mode)) {
+        return MarkerLock::Failed;
+    }
+    if (::flock(marker.get(), LOCK_EX | LOCK_NB) != 0) {
+        return errno == EWOULDBLOCK ? MarkerLock::HeldElsewhere : MarkerLock::Failed;
+    }
+    marker.release();  // held until the process ends
+    return MarkerLock::Taken;
+}
+
+std::string fallbackMarkerDirectory() {
+    return "/tmp/veltarion-" + std::to_string(::geteuid());
+}
+
+}  // namespace posix
+
+bool acquireInstanceMarker(const char* name) {
+    const std::string_view markerName = name != nullptr ? name : "";
+    if (const char* runtimeDirectory = std::getenv("XDG_RUNTIME_DIR")) {
+        const posix::MarkerLock result = posix::lockInstanceMarkerIn(runtimeDirectory, markerName);
+        if (result != posix::MarkerLock::DirectoryRefused) {
+            return result != posix::MarkerLock::HeldElsewhere;
+        }
+    }
+    const std::string fallback = posix::fallbackMarkerDirectory();
+    posix::createPrivateDirectory(fallback);
+    // A refused or failing directory counts as first: a broken lock must never keep the
+    // screensaver from starting.
+    return posix::lockInstanceMarkerIn(fallback, markerName) != posix::MarkerLock::HeldElsewhere;
+}
+
+}  // namespace veltarion::platform

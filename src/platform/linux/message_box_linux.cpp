@@ -1,0 +1,49 @@
+// Message boxes on Linux: a GTK dialog when a display is there, and always a line on
+// standard error, so a box shown to nobody (no display, a test run) still leaves a trace.
+#include <cstdio>
+#include <cstdlib>
+
+#include <gtk/gtk.h>
+
+#include "platform/platform_detail.h"
+
+namespace veltarion::platform::detail {
+namespace {
+
+bool displayAvailable() {
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || display[0] == '\0') {
+        return false;
+    }
+    return gtk_init_check(nullptr, nullptr) != FALSE;
+}
+
+void runDialog(const char* text, const char* caption, MessageIcon icon) {
+    const GtkMessageType type =
+        icon == MessageIcon::Warning ? GTK_MESSAGE_WARNING : GTK_MESSAGE_INFO;
+    // The text goes through "%s" so that a '%' in a library's error text is not a format.
+    GtkWidget* dialog =
+        gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, type, GTK_BUTTONS_OK, "%s", text);
+    gtk_window_set_title(GTK_WINDOW(dialog), caption);
+    gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
+    gtk_dialog_run(GTK_DIALOG(dialog));
+    gtk_widget_destroy(dialog);
+    // Let the unmap reach the server before the caller goes on (or exits).
+    while (gtk_events_pending() != FALSE) {
+        gtk_main_iteration();
+    }
+}
+
+}  // namespace
+
+void systemMessageBox(const char* text, const char* caption, MessageIcon icon) {
+    const char* safeText = text != nullptr ? text : "";
+    const char* safeCaption = caption != nullptr ? caption : "";
+    std::fprintf(stderr, "Veltarion: %s: %s\n", safeCaption, safeText);
+    std::fflush(stderr);
+    if (displayAvailable()) {
+        runDialog(safeText, safeCaption, icon);
+    }
+}
+
+}  // namespace veltarion::platform::detail

@@ -1,0 +1,15 @@
+// What each operating system's layer supplies behind the replaceable seams of platform.h.
+// Only src/platform/ includes this header.
+#pragma once
+
+#include "platform/platform.h"
+
+namespace veltarion::platform::detail {
+
+// The system's own modal message box, without an owner window.
+void systemMessageBox(const char* text, const char* caption, MessageIcon icon);
+
+// Ends the process through the normal exit path (exit handlers and static destructors run).
+[[noreturn]] void systemExit(int exitCode);
+
+}  // namespace veltarion::platform::detail
