@@ -1,0 +1,22 @@
+// The About window's procedure and the handles it shares with the code that builds the window.
+#pragma once
+
+#include <windows.h>
+
+namespace veltarion::about::win32 {
+
+// Set while the window is built; the procedure reads them. They live as long as the process.
+struct AboutHandles {
+    HWND window = nullptr;
+    HWND titleControl = nullptr;
+    HWND noticeControl = nullptr;
+    HWND button = nullptr;
+    HBITMAP logo = nullptr;
+    HBRUSH backgroundBrush = nullptr;
+};
+
+AboutHandles& aboutHandles();
+
+LRESULT CALLBACK aboutWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+}  // namespace veltarion::about::win32

@@ -1,0 +1,77 @@
+#include "about/about_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <ostream>
+
+namespace veltarion::about {
+
+void PrintTo(const ScreenPoint& point, std::ostream* out) {
+    *out << "(" << point.x << ", " << point.y << ")";
+}
+
+namespace {
+
+struct PositionCase {
+    int screenWidth;
+    int screenHeight;
+    ScreenPoint expected;
+};
+
+class CentredWindowPosition : public testing::TestWithParam<PositionCase> {};
+
+TEST_P(CentredWindowPosition, HalvesTheSpareRoomAndTruncatesTowardZero) {
+    const PositionCase& c = GetParam();
+    EXPECT_EQ(centredWindowPosition(c.screenWidth, c.screenHeight), c.expected)
+        << c.screenWidth << " x " << c.screenHeight;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, CentredWindowPosition,
+    testing::Values(PositionCase{800, 600, {200, 150}},     // the common test screen
+                    PositionCase{801, 601, {200, 150}},     // half pixels are dropped
+                    PositionCase{803, 605, {201, 152}},     // 201.5 and 152.5
+                    PositionCase{1920, 1080, {760, 390}},   // a large screen
+                    PositionCase{3841, 2161, {1720, 930}},  // large and odd
+                    PositionCase{400, 300, {0, 0}},         // exactly the window
+                    PositionCase{399, 299, {0, 0}},         // -0.5 truncates up to 0
+                    PositionCase{397, 295, {-1, -2}},       // -1.5 and -2.5 toward zero
+                    PositionCase{200, 100, {-100, -100}},   // much smaller than the window
+                    PositionCase{0, 0, {-200, -150}}));     // no screen at all
+
+struct CommandCase {
+    std::uintptr_t parameter;
+    bool isClick;
+};
+
+class VisitWebsiteCommand : public testing::TestWithParam<CommandCase> {};
+
+TEST_P(VisitWebsiteCommand, OnlyAPlainClickOfControlTenCounts) {
+    EXPECT_EQ(isVisitWebsiteCommand(GetParam().parameter), GetParam().isClick)
+        << "parameter " << GetParam().parameter;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Parameters, VisitWebsiteCommand,
+    testing::Values(CommandCase{10, true},   // BN_CLICKED from id 10
+                    CommandCase{30, false},  // the title's id
+                    CommandCase{0, false}, CommandCase{11, false},
+                    CommandCase{(std::uintptr_t{5} << 16) | 10, false},    // double click
+                    CommandCase{(std::uintptr_t{1} << 16) | 10, false}));  // accelerator
+
+TEST(AboutLayout, ControlsLieInsideTheWindowAndBelowEachOther) {
+    for (const Place& place : {kTitlePlace, kLogoPlace, kNoticePlace, kButtonPlace}) {
+        EXPECT_GE(place.x, 0);
+        EXPECT_GE(place.y, 0);
+        EXPECT_LE(place.x + place.width, kWindowWidth);
+        EXPECT_LE(place.y + place.height, kWindowHeight);
+    }
+    EXPECT_LE(kTitlePlace.y + kTitlePlace.height, kLogoPlace.y);
+    EXPECT_LE(kLogoPlace.y + kLogoPlace.height, kNoticePlace.y);
+    EXPECT_EQ(kNoticeControlId, kButtonControlId);
+    EXPECT_NE(kTitleControlId, kButtonControlId);
+}
+
+}  // namespace
+}  // namespace veltarion::about
