@@ -1,3 +1,42 @@
-# Placeholder until the generated OpenGL entry-point table lands.
-file(WRITE ${CMAKE_BINARY_DIR}/generated/empty_gl.cpp "// no entry points yet\n")
-add_library(veltarion_gl STATIC ${CMAKE_BINARY_DIR}/generated/empty_gl.cpp)
+# The OpenGL entry-point table, generated at build time from the Khronos core header that the
+# build machine's libgl-dev installs. Both targets read the same host header, so the table is
+# identical; the cross build only gets the __stdcall calling convention. The generated header
+# needs KHR/khrplatform.h, which is copied next to it so the cross build never depends on the
+# mingw sysroot's copy.
+set(VELTARION_GLCOREARB_H /usr/include/GL/glcorearb.h CACHE FILEPATH "Khronos GL/glcorearb.h")
+set(VELTARION_KHRPLATFORM_H /usr/include/KHR/khrplatform.h CACHE FILEPATH "Khronos KHR/khrplatform.h")
+foreach(header ${VELTARION_GLCOREARB_H} ${VELTARION_KHRPLATFORM_H})
+  if(NOT EXISTS ${header})
+    message(FATAL_ERROR "${header} not found: install libgl-dev (scripts/setup)")
+  endif()
+endforeach()
+
+set(VELTARION_GL_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated/gl)
+set(VELTARION_GL_GENERATOR ${CMAKE_SOURCE_DIR}/tools/gl/gen_gl_entry_points.py)
+set(VELTARION_GL_OUTPUTS ${VELTARION_GL_GENERATED_DIR}/include/gl/entry_points.h
+                         ${VELTARION_GL_GENERATED_DIR}/entry_points.cpp)
+set(VELTARION_GL_KHRPLATFORM_COPY ${VELTARION_GL_GENERATED_DIR}/include/KHR/khrplatform.h)
+
+set(VELTARION_GL_GENERATOR_ARGS --glcorearb ${VELTARION_GLCOREARB_H} --out ${VELTARION_GL_GENERATED_DIR})
+if(VELTARION_TARGET STREQUAL "windows")
+  list(APPEND VELTARION_GL_GENERATOR_ARGS --stdcall)
+endif()
+
+add_custom_command(
+  OUTPUT ${VELTARION_GL_OUTPUTS}
+  COMMAND ${Python3_EXECUTABLE} ${VELTARION_GL_GENERATOR} ${VELTARION_GL_GENERATOR_ARGS}
+  DEPENDS ${VELTARION_GL_GENERATOR} ${VELTARION_GLCOREARB_H}
+  COMMENT "Generating the OpenGL entry-point table"
+  VERBATIM)
+add_custom_command(
+  OUTPUT ${VELTARION_GL_KHRPLATFORM_COPY}
+  COMMAND ${CMAKE_COMMAND} -E copy ${VELTARION_KHRPLATFORM_H} ${VELTARION_GL_KHRPLATFORM_COPY}
+  DEPENDS ${VELTARION_KHRPLATFORM_H}
+  VERBATIM)
+
+add_library(veltarion_gl STATIC ${VELTARION_GL_OUTPUTS} ${VELTARION_GL_KHRPLATFORM_COPY}
+                                ${CMAKE_SOURCE_DIR}/src/host/gl_loader.cpp)
+target_include_directories(veltarion_gl PUBLIC ${VELTARION_GL_GENERATED_DIR}/include
+                                               ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(veltarion_gl PUBLIC veltarion_platform)
+veltarion_warnings(veltarion_gl)

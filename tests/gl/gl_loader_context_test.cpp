@@ -1,0 +1,99 @@
+// The loader against the real OpenGL library with a current context (Mesa under Xvfb).
+#include <gtest/gtest.h>
+
+#ifndef GLFW_INCLUDE_NONE  // the libraries' targets usually define it already
+#define GLFW_INCLUDE_NONE
+#endif
+#include <GLFW/glfw3.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "gl/entry_points.h"
+#include "host/gl_loader.h"
+#include "platform/platform.h"
+
+namespace veltarion {
+namespace {
+
+std::vector<std::string> gBoxes;
+void recordBox(const char* text, const char*, platform::MessageIcon) {
+    gBoxes.emplace_back(text);
+}
+std::vector<int> gExitCodes;
+void recordExit(int code) {
+    gExitCodes.push_back(code);
+}
+
+// A hidden window asking for the same 2.0 context as the screensaver.
+class GLLoaderWithContext : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_EQ(glfwInit(), GLFW_TRUE) << "needs an X display (run under xvfb-run)";
+        glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+        glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
+        glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+        window_ = glfwCreateWindow(32, 32, "gl loader test", nullptr, nullptr);
+        ASSERT_NE(window_, nullptr);
+        glfwMakeContextCurrent(window_);
+        saved_ = saveOpenGLEntryPoints();
+        gBoxes.clear();
+        gExitCodes.clear();
+        previousBox_ = platform::setMessageBoxFunction(recordBox);
+        previousExit_ = platform::setExitFunction(recordExit);
+    }
+    void TearDown() override {
+        platform::setMessageBoxFunction(previousBox_);
+        platform::setExitFunction(previousExit_);
+        restoreOpenGLEntryPoints(saved_);
+        if (window_ != nullptr) {
+            glfwDestroyWindow(window_);
+        }
+        glfwTerminate();
+    }
+
+  private:
+    GLFWwindow* window_ = nullptr;
+    OpenGLEntryPointSnapshot saved_{};
+    platform::MessageBoxFunction previousBox_ = nullptr;
+    platform::ExitFunction previousExit_ = nullptr;
+};
+
+TEST_F(GLLoaderWithContext, FindsEveryRequiredEntryPointWithoutReporting) {
+    clearOpenGLEntryPoints();
+    loadOpenGLEntryPoints();
+
+    EXPECT_TRUE(checkRequiredEntryPoints());
+    EXPECT_TRUE(missingRequiredOpenGLEntryPoints().empty());
+    for (std::string_view name : kRequiredOpenGLEntryPoints) {
+        EXPECT_NE(readOpenGLEntryPoint(*findOpenGLEntryPoint(name)), nullptr) << name;
+    }
+    EXPECT_TRUE(gBoxes.empty());
+    EXPECT_TRUE(gExitCodes.empty());
+}
+
+TEST_F(GLLoaderWithContext, CallsReachTheDriverThroughTheTable) {
+    clearOpenGLEntryPoints();
+    loadOpenGLEntryPoints();
+    ASSERT_NE(gl::glGetString, nullptr);
+    ASSERT_NE(gl::glReadPixels, nullptr);
+
+    const auto* version = reinterpret_cast<const char*>(gl::glGetString(GL_VERSION));
+    ASSERT_NE(version, nullptr);
+    EXPECT_GT(std::strlen(version), 0u);
+
+    // Clear to a colour and read it back: proves glClearColor and glClear went to the driver.
+    gl::glViewport(0, 0, 32, 32);
+    gl::glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
+    gl::glClear(GL_COLOR_BUFFER_BIT);
+    unsigned char pixel[4] = {0, 0, 0, 0};
+    gl::glReadPixels(5, 5, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    EXPECT_EQ(pixel[0], 255);
+    EXPECT_EQ(pixel[1], 0);
+    EXPECT_EQ(pixel[2], 255);
+    EXPECT_EQ(gl::glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+}  // namespace
+}  // namespace veltarion

@@ -1,0 +1,167 @@
+// The loader: it stores what the lookup answers, in table order, and ends clearly when an
+// entry point the program calls is missing.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "host/gl_loader.h"
+#include "platform/platform.h"
+
+namespace veltarion {
+namespace {
+
+// ---- A fake OpenGL library: records every call, answers from a counter ----
+
+std::vector<std::string> gLibraryCalls;
+std::set<std::string> gUnknownNames;
+std::size_t gLookupCount = 0;
+
+platform::GLProc fakeAddress(std::size_t lookupIndex) {
+    return reinterpret_cast<platform::GLProc>(std::uintptr_t{0x10000} + 16 * lookupIndex);
+}
+
+void fakeOpen() {
+    gLibraryCalls.emplace_back("open");
+}
+void fakeClose() {
+    gLibraryCalls.emplace_back("close");
+}
+platform::GLProc fakeLookup(const char* name) {
+    gLibraryCalls.emplace_back(name);
+    const std::size_t index = gLookupCount++;
+    return gUnknownNames.contains(name) ? nullptr : fakeAddress(index);
+}
+
+constexpr OpenGLLibrary kFakeLibrary{fakeOpen, fakeLookup, fakeClose};
+
+// ---- Message box and exit recorders ----
+
+struct ShownBox {
+    std::string text;
+    std::string caption;
+    platform::MessageIcon icon;
+};
+std::vector<ShownBox> gBoxes;
+std::vector<int> gExitCodes;
+
+void recordBox(const char* text, const char* caption, platform::MessageIcon icon) {
+    gBoxes.push_back({text, caption, icon});
+}
+void recordExit(int code) {
+    gExitCodes.push_back(code);
+}
+
+class GLLoader : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        saved_ = saveOpenGLEntryPoints();
+        gLibraryCalls.clear();
+        gUnknownNames.clear();
+        gLookupCount = 0;
+        gBoxes.clear();
+        gExitCodes.clear();
+        previousBox_ = platform::setMessageBoxFunction(recordBox);
+        previousExit_ = platform::setExitFunction(recordExit);
+    }
+    void TearDown() override {
+        platform::setMessageBoxFunction(previousBox_);
+        platform::setExitFunction(previousExit_);
+        restoreOpenGLEntryPoints(saved_);
+    }
+
+  private:
+    OpenGLEntryPointSnapshot saved_{};
+    platform::MessageBoxFunction previousBox_ = nullptr;
+    platform::ExitFunction previousExit_ = nullptr;
+};
+
+TEST_F(GLLoader, OpensLooksUpEveryNameInTableOrderThenCloses) {
+    loadOpenGLEntryPoints(kFakeLibrary);
+
+    ASSERT_EQ(gLibraryCalls.size(), gl::kEntryPointCount + 2);
+    EXPECT_EQ(gLibraryCalls.front(), "open");
+    EXPECT_EQ(gLibraryCalls.back(), "close");
+    for (std::size_t i = 0; i < gl::kEntryPointCount; ++i) {
+        EXPECT_EQ(gLibraryCalls[i + 1], gl::kEntryPoints[i].name) << "lookup " << i;
+    }
+}
+
+TEST_F(GLLoader, StoresEachAnswerInItsOwnSlotNullIncluded) {
+    gUnknownNames = {"glTexStorage2D", "glTextureBarrier", "glCullFace"};
+    // Slots that held something before must be overwritten, also by null.
+    for (const gl::EntryPoint& entry : gl::kEntryPoints) {
+        writeOpenGLEntryPoint(entry, fakeAddress(99999));
+    }
+
+    loadOpenGLEntryPoints(kFakeLibrary);
+
+    for (std::size_t i = 0; i < gl::kEntryPointCount; ++i) {
+        const gl::EntryPoint& entry = gl::kEntryPoints[i];
+        const platform::GLProc expected =
+            gUnknownNames.contains(entry.name) ? nullptr : fakeAddress(i);
+        EXPECT_EQ(readOpenGLEntryPoint(entry), expected) << entry.name;
+    }
+    EXPECT_EQ(gl::glTexStorage2D, nullptr);
+    EXPECT_EQ(reinterpret_cast<platform::GLProc>(gl::glClear),
+              fakeAddress(findOpenGLEntryPoint("glClear") - gl::kEntryPoints.data()));
+    // Filling never reports: that is the check's job.
+    EXPECT_TRUE(gBoxes.empty());
+    EXPECT_TRUE(gExitCodes.empty());
+}
+
+struct MissingCase {
+    const char* label;
+    std::set<std::string> unknown;
+    std::string expectedText;  // empty: no box expected
+};
+
+TEST_F(GLLoader, CheckReportsMissingRequiredEntryPointsOnceThenExitsWithZero) {
+    const MissingCase cases[] = {
+        {"all present", {}, ""},
+        {"only an unused one missing", {"glTextureBarrier", "glDeleteBuffers"}, ""},
+        {"one missing", {"glTexStorage2D"}, "OpenGL entry point missing: glTexStorage2D"},
+        {"several, named in list order",
+         {"glFramebufferTexture", "glCullFace", "glTextureBarrier"},
+         "OpenGL entry point missing: glCullFace\n"
+         "OpenGL entry point missing: glFramebufferTexture"},
+    };
+    for (const MissingCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        gBoxes.clear();
+        gExitCodes.clear();
+        gLookupCount = 0;
+        gUnknownNames = c.unknown;
+        loadOpenGLEntryPoints(kFakeLibrary);
+
+        const bool complete = checkRequiredEntryPoints();
+
+        if (c.expectedText.empty()) {
+            EXPECT_TRUE(complete);
+            EXPECT_TRUE(missingRequiredOpenGLEntryPoints().empty());
+            EXPECT_TRUE(gBoxes.empty());
+            EXPECT_TRUE(gExitCodes.empty());
+            continue;
+        }
+        EXPECT_FALSE(complete);
+        ASSERT_EQ(gBoxes.size(), 1u);
+        EXPECT_EQ(gBoxes[0].text, c.expectedText);
+        EXPECT_EQ(gBoxes[0].caption, "Debug");
+        EXPECT_EQ(gBoxes[0].icon, platform::MessageIcon::Information);
+        EXPECT_EQ(gExitCodes, std::vector<int>{0});
+    }
+}
+
+TEST_F(GLLoader, EveryRequiredEntryPointIsChecked) {
+    for (std::string_view name : kRequiredOpenGLEntryPoints) {
+        gLookupCount = 0;
+        gUnknownNames = {std::string(name)};
+        loadOpenGLEntryPoints(kFakeLibrary);
+        EXPECT_EQ(missingRequiredOpenGLEntryPoints(), std::vector<std::string_view>{name});
+    }
+}
+
+}  // namespace
+}  // namespace veltarion
