@@ -1,3 +1,42 @@
-# Placeholder until the resource table lands: an empty object library.
-file(WRITE ${CMAKE_BINARY_DIR}/generated/empty_resources.cpp "// no resources yet\n")
-add_library(veltarion_resources OBJECT ${CMAKE_BINARY_DIR}/generated/empty_resources.cpp)
+# The embedded resources, from resources/resources.rc (the one list of types, ids, files).
+#   windows: windres compiles the .rc itself into the executable's resource section.
+#   linux:   tools/resources/rc_to_table.py turns it into a C++ table of the files' bytes.
+# Either way the result is the OBJECT library veltarion_resources; link it directly into
+# every executable that reads resources (an object library's objects reach only the
+# targets that name it, and an unreferenced .rc object in a static archive would be lost).
+set(VELTARION_RESOURCE_SCRIPT ${CMAKE_SOURCE_DIR}/resources/resources.rc)
+set(VELTARION_RC_TO_TABLE ${CMAKE_SOURCE_DIR}/tools/resources/rc_to_table.py)
+
+# Every file the .rc names, so that a change to any of them rebuilds the resources. The
+# list itself comes from the .rc, so editing the .rc re-runs this configure step.
+execute_process(
+  COMMAND ${Python3_EXECUTABLE} ${VELTARION_RC_TO_TABLE} ${VELTARION_RESOURCE_SCRIPT} --list
+  OUTPUT_VARIABLE VELTARION_RESOURCE_INPUTS
+  ERROR_VARIABLE resource_list_error
+  RESULT_VARIABLE resource_list_result)
+if(NOT resource_list_result EQUAL 0)
+  message(FATAL_ERROR "Cannot read ${VELTARION_RESOURCE_SCRIPT}: ${resource_list_error}")
+endif()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             ${VELTARION_RESOURCE_SCRIPT} ${VELTARION_RC_TO_TABLE})
+
+if(VELTARION_TARGET STREQUAL "windows")
+  enable_language(RC)
+  add_library(veltarion_resources OBJECT ${VELTARION_RESOURCE_SCRIPT})
+  # windres looks for the named files in its include directories.
+  target_include_directories(veltarion_resources PRIVATE ${CMAKE_SOURCE_DIR}/resources)
+  set_source_files_properties(${VELTARION_RESOURCE_SCRIPT} PROPERTIES
+                              OBJECT_DEPENDS "${VELTARION_RESOURCE_INPUTS}")
+else()
+  set(resource_table ${CMAKE_BINARY_DIR}/generated/resource_table.cpp)
+  add_custom_command(
+    OUTPUT ${resource_table}
+    COMMAND ${Python3_EXECUTABLE} ${VELTARION_RC_TO_TABLE} ${VELTARION_RESOURCE_SCRIPT}
+            --out ${resource_table}
+    DEPENDS ${VELTARION_RESOURCE_INPUTS} ${VELTARION_RC_TO_TABLE}
+    COMMENT "Generating the resource table from resources.rc"
+    VERBATIM)
+  add_library(veltarion_resources OBJECT ${resource_table})
+  target_include_directories(veltarion_resources PRIVATE ${CMAKE_SOURCE_DIR}/src)
+  veltarion_warnings(veltarion_resources)
+endif()
