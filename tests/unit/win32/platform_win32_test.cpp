@@ -1,0 +1,151 @@
+// The Win32 platform services against the real system (run under Wine in CI).
+#include "platform/platform.h"
+#include "platform/windows_version.h"
+
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+namespace {
+
+namespace platform = veltarion::platform;
+
+// Named objects are visible to every process of the Wine prefix: each name carries our
+// process id so parallel runs and earlier tests cannot interfere.
+std::string uniqueName(const char* purpose) {
+    return std::string("VeltarionTest_") + purpose + "_" + std::to_string(GetCurrentProcessId());
+}
+
+std::wstring wide(const std::string& text) {
+    return std::wstring(text.begin(), text.end());
+}
+
+TEST(InstanceMarker, FirstAcquireWinsAndEveryLaterOneIsRefused) {
+    const std::string name = uniqueName("twice");
+    EXPECT_TRUE(platform::acquireInstanceMarker(name.c_str()));
+    EXPECT_FALSE(platform::acquireInstanceMarker(name.c_str()));
+    EXPECT_FALSE(platform::acquireInstanceMarker(name.c_str()));
+}
+
+TEST(InstanceMarker, IsANamedEventThatStaysAliveUnderExactlyThatName) {
+    const std::string name = uniqueName("visible");
+    ASSERT_TRUE(platform::acquireInstanceMarker(name.c_str()));
+    const HANDLE opened = OpenEventW(SYNCHRONIZE, FALSE, wide(name).c_str());
+    ASSERT_NE(opened, nullptr) << "no event named " << name;
+    // Never signalled: only its existence matters.
+    EXPECT_EQ(WaitForSingleObject(opened, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+    CloseHandle(opened);
+}
+
+TEST(InstanceMarker, AnEventMadeByAnotherHolderRefusesUs) {
+    const std::string name = uniqueName("foreign");
+    const HANDLE foreign = CreateEventW(nullptr, TRUE, FALSE, wide(name).c_str());
+    ASSERT_NE(foreign, nullptr);
+    EXPECT_FALSE(platform::acquireInstanceMarker(name.c_str()));
+    CloseHandle(foreign);
+}
+
+TEST(InstanceMarker, DifferentNamesDoNotBlockEachOther) {
+    EXPECT_TRUE(platform::acquireInstanceMarker(uniqueName("first").c_str()));
+    EXPECT_TRUE(platform::acquireInstanceMarker(uniqueName("second").c_str()));
+}
+
+TEST(InstanceMarker, AFailedCreationCountsAsFirst) {
+    // A mutex holding the name makes CreateEventW fail (wrong object type), which must not
+    // keep the screensaver from running.
+    const std::string name = uniqueName("taken_by_mutex");
+    const HANDLE mutex = CreateMutexW(nullptr, FALSE, wide(name).c_str());
+    ASSERT_NE(mutex, nullptr);
+    EXPECT_TRUE(platform::acquireInstanceMarker(name.c_str()));
+    CloseHandle(mutex);
+}
+
+TEST(SystemVersion, AgreesWithTheVersionTheSystemReports) {
+    OSVERSIONINFOA info{};
+    info.dwOSVersionInfoSize = sizeof info;
+    ASSERT_TRUE(GetVersionExA(&info));
+    EXPECT_EQ(platform::systemVersion(),
+              static_cast<int>(info.dwMajorVersion * 10 + info.dwMinorVersion));
+}
+
+// A top-level window whose client area has the given size, destroyed with the fixture.
+class HostWindow : public testing::Test {
+  protected:
+    HWND create(DWORD style, int clientWidth, int clientHeight) {
+        RECT outer{0, 0, clientWidth, clientHeight};
+        AdjustWindowRect(&outer, style, FALSE);
+        window_ = CreateWindowExA(0, "STATIC", "Veltarion unit test host", style, 0, 0,
+                                  outer.right - outer.left, outer.bottom - outer.top, nullptr,
+                                  nullptr, GetModuleHandleA(nullptr), nullptr);
+        return window_;
+    }
+    platform::HostWindowHandle handle() const {
+        return static_cast<platform::HostWindowHandle>(reinterpret_cast<std::uintptr_t>(window_));
+    }
+    void destroy() {
+        DestroyWindow(window_);
+        window_ = nullptr;
+    }
+    void TearDown() override {
+        if (window_ != nullptr) DestroyWindow(window_);
+    }
+
+  private:
+    HWND window_ = nullptr;
+};
+
+struct ClientSizeCase {
+    const char* kind;
+    DWORD style;
+    int width;
+    int height;
+};
+
+class HostWindowClientSize : public HostWindow,
+                             public testing::WithParamInterface<ClientSizeCase> {};
+
+TEST_P(HostWindowClientSize, IsTheClientAreaWithoutTheFrame) {
+    const ClientSizeCase& c = GetParam();
+    ASSERT_NE(create(c.style, c.width, c.height), nullptr) << c.kind;
+    const auto size = platform::hostWindowClientSize(handle());
+    ASSERT_TRUE(size.has_value()) << c.kind;
+    EXPECT_EQ(size->first, c.width) << c.kind;
+    EXPECT_EQ(size->second, c.height) << c.kind;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Styles, HostWindowClientSize,
+    testing::Values(ClientSizeCase{"borderless preview area", WS_POPUP, 152, 112},
+                    ClientSizeCase{"framed window", WS_OVERLAPPEDWINDOW, 320, 200}));
+
+TEST_F(HostWindow, ClientSizeOfAWindowThatIsGoneIsUnknown) {
+    ASSERT_NE(create(WS_POPUP, 152, 112), nullptr);
+    const platform::HostWindowHandle gone = handle();
+    destroy();
+    EXPECT_FALSE(platform::hostWindowClientSize(gone).has_value());
+    EXPECT_FALSE(platform::hostWindowClientSize(0).has_value());
+}
+
+TEST_F(HostWindow, IsUsableUntilDisabledAndAgainWhenReenabled) {
+    const HWND window = create(WS_POPUP, 152, 112);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(platform::hostWindowUsable(handle()));
+    EnableWindow(window, FALSE);
+    EXPECT_FALSE(platform::hostWindowUsable(handle()));
+    EnableWindow(window, TRUE);
+    EXPECT_TRUE(platform::hostWindowUsable(handle()));
+}
+
+TEST_F(HostWindow, IsNotUsableOnceDestroyed) {
+    ASSERT_NE(create(WS_POPUP, 152, 112), nullptr);
+    const platform::HostWindowHandle gone = handle();
+    destroy();
+    EXPECT_FALSE(platform::hostWindowUsable(gone));
+    EXPECT_FALSE(platform::hostWindowUsable(0));
+}
+
+}  // namespace

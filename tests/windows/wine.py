@@ -1,0 +1,143 @@
+"""Running programs of the windows build under Wine on this machine.
+
+One Wine prefix per build tree (BUILD/wineprefix), created on first use with wineboot, with
+the Mono and Gecko installers switched off so creation never waits on a prompt. Named kernel
+objects live per prefix, so callers that run side by side must use different prefixes.
+
+The loader is chosen by the program's architecture: 32-bit programs need the 32-bit Wine
+loader, which only starts where the kernel can execute 32-bit Linux programs; 64-bit programs
+use the 64-bit loader.
+"""
+
+import contextlib
+import fcntl
+import os
+import struct
+import subprocess
+from pathlib import Path
+
+WINE32 = "/usr/lib/wine/wine"
+WINE64 = "/usr/lib/wine/wine64"
+WINESERVER = "/usr/lib/wine/wineserver"
+
+PE_MACHINES = {0x014C: "i386", 0x8664: "x86_64"}
+
+
+class CannotRun(RuntimeError):
+    """This machine cannot run the program at all (not a failure of the program)."""
+
+
+def pe_machine(path):
+    """'i386' or 'x86_64' from the PE header of a Windows program."""
+    with open(path, "rb") as file:
+        header = file.read(4096)
+    if header[:2] != b"MZ" or len(header) < 0x40:
+        raise ValueError(f"{path} is not a Windows program")
+    pe_offset = struct.unpack_from("<I", header, 0x3C)[0]
+    if header[pe_offset:pe_offset + 4] != b"PE\0\0":
+        raise ValueError(f"{path} has no PE header")
+    machine = struct.unpack_from("<H", header, pe_offset + 4)[0]
+    if machine not in PE_MACHINES:
+        raise ValueError(f"{path}: unknown machine type {machine:#x}")
+    return PE_MACHINES[machine]
+
+
+def kernel_runs_32bit():
+    """Whether 32-bit Linux programs (the 32-bit Wine loader among them) can start here."""
+    try:
+        return subprocess.run([WINE32, "--version"], stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL, timeout=60).returncode == 0
+    except OSError:
+        return False
+
+
+def loader_for(program):
+    machine = pe_machine(program)
+    if machine == "x86_64":
+        if not os.access(WINE64, os.X_OK):
+            raise CannotRun(f"{program} is 64-bit and {WINE64} is missing (Debian package wine64)")
+        return WINE64
+    if not kernel_runs_32bit():
+        raise CannotRun(
+            f"{program} is a 32-bit program and this kernel cannot execute 32-bit programs "
+            "(IA-32 emulation is off), so 32-bit Wine cannot start: test the 64-bit build "
+            "(cmake/mingw-x86_64.cmake) instead")
+    return WINE32
+
+
+def build_root_of(program):
+    """The build tree (the folder with CMakeCache.txt) that holds the program."""
+    for folder in Path(program).resolve().parents:
+        if (folder / "CMakeCache.txt").exists():
+            return folder
+    return Path(program).resolve().parent
+
+
+class WinePrefix:
+    def __init__(self, path):
+        self.path = Path(path)
+
+    @classmethod
+    def for_program(cls, program):
+        return cls(build_root_of(program) / "wineprefix")
+
+    def env(self, base=None, **extra):
+        env = dict(os.environ if base is None else base)
+        env["WINEPREFIX"] = str(self.path)
+        env["WINEDEBUG"] = "-all"
+        env["WINEDLLOVERRIDES"] = "mscoree,mshtml="
+        env.update({key: str(value) for key, value in extra.items()})
+        return env
+
+    def ensure(self, env, timeout=300):
+        """Creates the prefix once; later calls (and other processes) find it made."""
+        self.path.parent.mkdir(parents=True, exist_ok=True)
+        with open(self.path.parent / (self.path.name + ".lock"), "w") as lock:
+            fcntl.flock(lock, fcntl.LOCK_EX)
+            if (self.path / "system.reg").exists():
+                return
+            loader = WINE64 if os.access(WINE64, os.X_OK) else WINE32
+            subprocess.run([loader, "wineboot", "-i"], env=env, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL, timeout=timeout, check=False)
+            self.wait_idle(env, timeout)
+            if not (self.path / "system.reg").exists():
+                raise CannotRun(f"wineboot did not create the Wine prefix {self.path}")
+
+    @staticmethod
+    def wait_idle(env, timeout=60):
+        """Waits until every program of the prefix has ended and its server has gone."""
+        subprocess.run([WINESERVER, "-w"], env=env, timeout=timeout, check=False,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    @staticmethod
+    def kill_all(env):
+        """Ends every program of the prefix and its server (no other prefix is touched)."""
+        subprocess.run([WINESERVER, "-k"], env=env, timeout=60, check=False,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+@contextlib.contextmanager
+def x_display(base_env=None, screen="640x480x24"):
+    """The caller's X display if it has one, else a private Xvfb for the duration."""
+    env = dict(os.environ if base_env is None else base_env)
+    if env.get("DISPLAY"):
+        yield env["DISPLAY"]
+        return
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen, "-nolisten", "tcp"],
+        pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    try:
+        with os.fdopen(read_end) as announced:
+            number = announced.readline().strip()
+        if not number:
+            raise CannotRun("Xvfb did not start")
+        yield f":{number}"
+    finally:
+        server.terminate()
+        try:
+            server.wait(10)
+        except subprocess.TimeoutExpired:
+            server.kill()
+            server.wait()
