@@ -55,15 +55,19 @@ HFONT createFont(const FontSpec& font) {
                        static_cast<DWORD>(font.quality), static_cast<DWORD>(font.pitch), font.face);
 }
 
-HWND createControl(const char* className, DWORD style, const Place& place, int id, HWND parent,
-                   HINSTANCE instance) {
-    return CreateWindowExA(0, className, "", style, place.x, place.y, place.width, place.height,
+HWND createControl(const char* className, const char* text, DWORD style, const Place& place, int id,
+                   HWND parent, HINSTANCE instance) {
+    return CreateWindowExA(0, className, text, style, place.x, place.y, place.width, place.height,
                            parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance,
                            nullptr);
 }
 
-void setTextAndFont(HWND control, const char* text, HFONT font) {
+void setText(HWND control, const char* text) {
     SetWindowTextA(control, text);
+}
+
+// TRUE: redraw the control in its new font at once.
+void setFont(HWND control, HFONT font) {
     SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
 }
 
@@ -105,17 +109,19 @@ AboutWindow::AboutWindow(void* instanceHandle, int showCommand) {
     HFONT titleFont = createFont(kTitleFont);
 
     constexpr DWORD kStaticStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
-    handles.noticeControl = createControl("static", kStaticStyle, kNoticePlace, kNoticeControlId,
-                                          handles.window, instance);
-    setTextAndFont(handles.noticeControl, notice.c_str(), textFont);
+    handles.noticeControl = createControl("static", "", kStaticStyle, kNoticePlace,
+                                          kNoticeControlId, handles.window, instance);
+    setText(handles.noticeControl, notice.c_str());
+    setFont(handles.noticeControl, textFont);
 
-    handles.titleControl = createControl("static", kStaticStyle, kTitlePlace, kTitleControlId,
+    handles.titleControl = createControl("static", "", kStaticStyle, kTitlePlace, kTitleControlId,
                                          handles.window, instance);
-    setTextAndFont(handles.titleControl, kTitleText, titleFont);
+    setText(handles.titleControl, kTitleText);
+    setFont(handles.titleControl, titleFont);
 
-    handles.button = createControl("BUTTON", WS_CHILD | WS_VISIBLE, kButtonPlace, kButtonControlId,
-                                   handles.window, instance);
-    setTextAndFont(handles.button, kButtonText, textFont);
+    handles.button = createControl("BUTTON", kButtonText, WS_CHILD | WS_VISIBLE, kButtonPlace,
+                                   kButtonControlId, handles.window, instance);
+    setFont(handles.button, textFont);
 
     ShowWindow(handles.window, showCommand);
     UpdateWindow(handles.window);
