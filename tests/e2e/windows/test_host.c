@@ -1,0 +1,157 @@
+// A stand-in for the screensaver settings dialog: a top-level window "Veltarion Test Host"
+// with a borderless child of 152 x 112 client pixels, the preview area. Prints the child's
+// handle in decimal on the first line of standard output, then obeys one command per line
+// on standard input and answers each on one line:
+//   disable   -> "disabled"        EnableWindow(child, FALSE)
+//   destroy   -> "destroyed"       DestroyWindow(child)
+//   property  -> "property: yes|no"  whether the child carries the "GLFW" window property
+//   wndproc   -> "wndproc: own|other" whether the child still has this program's procedure
+//   size      -> "size: WxH"       the child's client size
+//   quit      -> "bye", then exits with code 0 (end of input does the same)
+// Commands run on the window's thread: the reader thread posts them to the top-level window.
+#include <windows.h>
+
+#include <stdio.h>
+#include <string.h>
+
+enum { kPreviewWidth = 152, kPreviewHeight = 112 };
+
+enum Command { kDisable = 1, kDestroy, kProperty, kWndProc, kSize, kQuit };
+
+#define WM_HOST_COMMAND (WM_APP + 1)
+
+static HWND gTopLevel;
+static HWND gPreview;
+
+static LRESULT CALLBACK previewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+static void answer(const char* line) {
+    fputs(line, stdout);
+    fputc('\n', stdout);
+    fflush(stdout);
+}
+
+static void runCommand(enum Command command) {
+    char line[64];
+    RECT client;
+    switch (command) {
+        case kDisable:
+            EnableWindow(gPreview, FALSE);
+            answer("disabled");
+            break;
+        case kDestroy:
+            DestroyWindow(gPreview);
+            answer("destroyed");
+            break;
+        case kProperty:
+            answer(GetPropW(gPreview, L"GLFW") ? "property: yes" : "property: no");
+            break;
+        case kWndProc:
+            answer(GetWindowLongPtrW(gPreview, GWLP_WNDPROC) == (LONG_PTR)previewProc
+                       ? "wndproc: own"
+                       : "wndproc: other");
+            break;
+        case kSize:
+            if (!GetClientRect(gPreview, &client)) {
+                answer("size: none");
+                break;
+            }
+            snprintf(line, sizeof line, "size: %ldx%ld", client.right - client.left,
+                     client.bottom - client.top);
+            answer(line);
+            break;
+        case kQuit:
+            answer("bye");
+            PostQuitMessage(0);
+            break;
+    }
+}
+
+static LRESULT CALLBACK topLevelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_HOST_COMMAND:
+            runCommand((enum Command)wParam);
+            return 0;
+        case WM_DESTROY:
+            PostQuitMessage(0);
+            return 0;
+        default:
+            return DefWindowProcW(window, message, wParam, lParam);
+    }
+}
+
+static enum Command parseCommand(const char* line) {
+    static const struct {
+        const char* text;
+        enum Command command;
+    } kCommands[] = {{"disable", kDisable}, {"destroy", kDestroy}, {"property", kProperty},
+                     {"wndproc", kWndProc}, {"size", kSize},       {"quit", kQuit}};
+    for (size_t i = 0; i < sizeof kCommands / sizeof kCommands[0]; ++i) {
+        if (strcmp(line, kCommands[i].text) == 0) return kCommands[i].command;
+    }
+    return 0;
+}
+
+static DWORD WINAPI readCommands(LPVOID unused) {
+    (void)unused;
+    char line[128];
+    while (fgets(line, sizeof line, stdin)) {
+        line[strcspn(line, "\r\n")] = '\0';
+        const enum Command command = parseCommand(line);
+        if (command == 0) {
+            answer("unknown command");
+            continue;
+        }
+        PostMessageW(gTopLevel, WM_HOST_COMMAND, (WPARAM)command, 0);
+        if (command == kQuit) return 0;
+    }
+    PostMessageW(gTopLevel, WM_HOST_COMMAND, (WPARAM)kQuit, 0);
+    return 0;
+}
+
+static ATOM registerClass(const wchar_t* name, WNDPROC procedure) {
+    WNDCLASSW windowClass = {0};
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = GetModuleHandleW(NULL);
+    windowClass.hCursor = LoadCursorW(NULL, (LPCWSTR)IDC_ARROW);
+    windowClass.hbrBackground = (HBRUSH)GetStockObject(GRAY_BRUSH);
+    windowClass.lpszClassName = name;
+    return RegisterClassW(&windowClass);
+}
+
+int main(void) {
+    if (!registerClass(L"VeltarionTestHost", topLevelProc) ||
+        !registerClass(L"VeltarionTestPreview", previewProc)) {
+        fputs("test host: cannot register window classes\n", stderr);
+        return 1;
+    }
+    gTopLevel = CreateWindowExW(0, L"VeltarionTestHost", L"Veltarion Test Host",
+                                WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 320, 240, NULL, NULL,
+                                GetModuleHandleW(NULL), NULL);
+    // No border, so the window's size is its client size.
+    gPreview = gTopLevel ? CreateWindowExW(0, L"VeltarionTestPreview", L"", WS_CHILD | WS_VISIBLE,
+                                           16, 16, kPreviewWidth, kPreviewHeight, gTopLevel, NULL,
+                                           GetModuleHandleW(NULL), NULL)
+                         : NULL;
+    if (!gPreview) {
+        fputs("test host: cannot create the windows\n", stderr);
+        return 1;
+    }
+    printf("%llu\n", (unsigned long long)(ULONG_PTR)gPreview);
+    fflush(stdout);
+
+    HANDLE reader = CreateThread(NULL, 0, readCommands, NULL, 0, NULL);
+    if (!reader) {
+        fputs("test host: cannot start the command reader\n", stderr);
+        return 1;
+    }
+
+    MSG message;
+    while (GetMessageW(&message, NULL, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return 0;
+}
