@@ -28,17 +28,18 @@ INSTANTIATE_TEST_SUITE_P(
     CommandLines, ParseTable,
     ::testing::Values(
         ParseCase{"", LaunchMode::None, 0}, ParseCase{"/s", LaunchMode::Screensaver, 0},
-        ParseCase{"/p 123", LaunchMode::Preview, 123}, ParseCase{"/p:123", LaunchMode::Preview, 123},
+        ParseCase{"/p 123", LaunchMode::Preview, 123},
+        ParseCase{"/p:123", LaunchMode::Preview, 123},
         ParseCase{"/c:456", LaunchMode::Configure, 456}, ParseCase{"/c", LaunchMode::Configure, 0},
         ParseCase{"/S", LaunchMode::None, 0}, ParseCase{"-s", LaunchMode::None, 0},
         ParseCase{"/s /p 77", LaunchMode::Preview, 77},
-        ParseCase{"/p 77 /x 88", LaunchMode::Preview, 88},
-        ParseCase{"/p", LaunchMode::Preview, 0}, ParseCase{"x /p", LaunchMode::Preview, 0},
-        ParseCase{"/p ", LaunchMode::Preview, 0},
+        ParseCase{"/p 77 /x 88", LaunchMode::Preview, 88}, ParseCase{"/p", LaunchMode::Preview, 0},
+        ParseCase{"x /p", LaunchMode::Preview, 0}, ParseCase{"/p ", LaunchMode::Preview, 0},
         // An unknown switch before any known one reads nothing.
         ParseCase{"/x 5", LaunchMode::None, 0},
         // Leading white space and a sign are taken; digits stop at the first non-digit.
-        ParseCase{"/p   \t42abc", LaunchMode::Preview, 42}, ParseCase{"/p +9", LaunchMode::Preview, 9},
+        ParseCase{"/p   \t42abc", LaunchMode::Preview, 42},
+        ParseCase{"/p +9", LaunchMode::Preview, 9},
         ParseCase{"/p -1", LaunchMode::Preview, 0xFFFFFFFFu},
         ParseCase{"/p abc", LaunchMode::Preview, 0},
         // The separator is skipped whatever it is, even a digit.
