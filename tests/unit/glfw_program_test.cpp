@@ -1,0 +1,172 @@
+// Building a shader program: the OpenGL calls and their order, the location cache, and the
+// two compile-failure paths, all against recording fakes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "gl_resource_recorder.h"
+#include "platform/platform.h"
+#include "render/glfw_program.h"
+
+namespace veltarion {
+namespace {
+
+using fakes::GLResourceRecorder;
+using platform::ResourceOverlay;
+
+constexpr int VertexTextId = 901;
+constexpr int FragmentTextId = 902;
+const std::string VertexText = "void main() { gl_Position = vec4(0.0); }\n";
+const std::string FragmentText = "void main() { gl_FragColor = vec4(1.0); }\n";
+const std::string CompileLog = "0:1(6): error: syntax error, unexpected '('";
+
+std::string n(GLenum value) {
+    return std::to_string(value);
+}
+
+// The calls that create, feed, compile and check one shader.
+std::vector<std::string> compileCalls(GLenum type, GLuint shader) {
+    const std::string name = std::to_string(shader);
+    return {"glCreateShader(" + n(type) + ")", "glShaderSource(" + name + ", 1, no lengths)",
+            "glCompileShader(" + name + ")",
+            "glGetShaderiv(" + name + ", " + n(GL_COMPILE_STATUS) + ")"};
+}
+
+std::vector<std::string> failureCalls(GLuint shader, const std::string& message) {
+    const std::string name = std::to_string(shader);
+    const std::string limit = std::to_string(CompileLog.size() + 1);
+    return {"glGetShaderiv(" + name + ", " + n(GL_INFO_LOG_LENGTH) + ")",
+            "glGetShaderInfoLog(" + name + ", " + limit + ")",
+            "box(" + CompileLog + ", Debug, information)",
+            "box(" + message + ", Debug, information)",
+            "glDeleteShader(" + name + ")",
+            "exit(0)"};
+}
+
+std::vector<std::string> concat(std::vector<std::vector<std::string>> parts) {
+    std::vector<std::string> all;
+    for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+class GLFWProgramTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ResourceOverlay::set("TEXTFILE", VertexTextId, VertexText + "~ignored after the marker");
+        ResourceOverlay::set("TEXTFILE", FragmentTextId, FragmentText + "~");
+    }
+    void TearDown() override { ResourceOverlay::clear(); }
+
+    GLResourceRecorder recorder;
+    const GLuint vertexShader = GLResourceRecorder::FirstShaderName;
+    const GLuint fragmentShader = GLResourceRecorder::FirstShaderName + 1;
+    const std::string program = std::to_string(GLResourceRecorder::ProgramName);
+};
+
+TEST_F(GLFWProgramTest, CreatesProgramFirstThenCompilesVertexThenFragmentThenLinks) {
+    GLFWProgram built(VertexTextId, FragmentTextId);
+
+    const std::vector<std::string> expected = concat({
+        {"glCreateProgram()"},
+        compileCalls(GL_VERTEX_SHADER, vertexShader),
+        compileCalls(GL_FRAGMENT_SHADER, fragmentShader),
+        {"glAttachShader(" + program + ", " + std::to_string(vertexShader) + ")",
+         "glAttachShader(" + program + ", " + std::to_string(fragmentShader) + ")",
+         "glLinkProgram(" + program + ")"},
+    });
+    EXPECT_EQ(recorder.calls(), expected);
+    EXPECT_EQ(recorder.shaderSources(), (std::vector<std::string>{VertexText, FragmentText}));
+    EXPECT_EQ(built.programObject(), GLResourceRecorder::ProgramName);
+
+    recorder.clear();
+    built.use();
+    EXPECT_EQ(recorder.calls(), std::vector<std::string>{"glUseProgram(" + program + ")"});
+}
+
+TEST_F(GLFWProgramTest, SourceBuffersHoldATextOfFullCapacity) {
+    const std::string longest(TextResourceCapacity, 'x');
+    ResourceOverlay::set("TEXTFILE", VertexTextId, longest + "y~");
+    GLFWProgram built(VertexTextId, FragmentTextId);
+    ASSERT_EQ(recorder.shaderSources().size(), 2u);
+    EXPECT_EQ(recorder.shaderSources()[0], longest);
+    EXPECT_EQ(GLFWProgram::SourceBufferBytes, 16388);
+}
+
+TEST_F(GLFWProgramTest, CompileFailureShowsLogThenMessageDeletesShaderAndExits) {
+    struct Case {
+        GLenum failingType;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        // The fragment shader is never created or compiled after a vertex failure.
+        {GL_VERTEX_SHADER, concat({{"glCreateProgram()"},
+                                   compileCalls(GL_VERTEX_SHADER, vertexShader),
+                                   failureCalls(vertexShader, "Vertex shader compilation error")})},
+        {GL_FRAGMENT_SHADER,
+         concat({{"glCreateProgram()"},
+                 compileCalls(GL_VERTEX_SHADER, vertexShader),
+                 compileCalls(GL_FRAGMENT_SHADER, fragmentShader),
+                 failureCalls(fragmentShader, "Fragment shader compilation error")})},
+    };
+    for (const Case& failure : cases) {
+        SCOPED_TRACE(failure.failingType);
+        GLResourceRecorder failing;
+        failing.setCompileStatus(failure.failingType, GL_FALSE);
+        failing.setInfoLog(CompileLog);
+        // The replaced exit returns; the constructor must stop there without linking.
+        GLFWProgram broken(VertexTextId, FragmentTextId);
+        EXPECT_EQ(failing.calls(), failure.expected);
+    }
+}
+
+TEST_F(GLFWProgramTest, EmptyInfoLogIsShownAsAnEmptyBox) {
+    recorder.setCompileStatus(GL_VERTEX_SHADER, GL_FALSE);
+    GLFWProgram broken(VertexTextId, FragmentTextId);
+    const std::vector<std::string> expected = {"box(, Debug, information)",
+                                               "box(Vertex shader compilation error, Debug, "
+                                               "information)"};
+    EXPECT_EQ(recorder.callsStartingWith("box("), expected);
+    EXPECT_EQ(
+        recorder.callsStartingWith("glGetShaderInfoLog("),
+        std::vector<std::string>{"glGetShaderInfoLog(" + std::to_string(vertexShader) + ", 0)"});
+}
+
+TEST_F(GLFWProgramTest, EachLocationNameIsAskedOfOpenGLOnce) {
+    recorder.setUniformLocation("iTime", 4);
+    recorder.setAttributeLocation("position", 0);
+    recorder.setAttributeLocation("iTime", 9);
+    GLFWProgram built(VertexTextId, FragmentTextId);
+    recorder.clear();
+
+    EXPECT_EQ(built.uniformLocation("iTime"), 4);
+    EXPECT_EQ(built.uniformLocation("iTime"), 4);
+    // Unknown names give -1, and -1 is cached like any other answer.
+    EXPECT_EQ(built.uniformLocation("notAUniform"), -1);
+    EXPECT_EQ(built.uniformLocation("notAUniform"), -1);
+    EXPECT_EQ(built.attributeLocation("position"), 0);
+    EXPECT_EQ(built.attributeLocation("position"), 0);
+    // One cache for both kinds: the uniform's answer is kept for the attribute lookup.
+    EXPECT_EQ(built.attributeLocation("iTime"), 4);
+    EXPECT_EQ(built.uniformLocation("position"), 0);
+
+    const std::vector<std::string> expected = {
+        "glGetUniformLocation(" + program + ", iTime)",
+        "glGetUniformLocation(" + program + ", notAUniform)",
+        "glGetAttribLocation(" + program + ", position)",
+    };
+    EXPECT_EQ(recorder.calls(), expected);
+}
+
+TEST_F(GLFWProgramTest, ProgramsKeepSeparateCaches) {
+    recorder.setUniformLocation("renderMode", 7);
+    GLFWProgram first(VertexTextId, FragmentTextId);
+    GLFWProgram second(VertexTextId, FragmentTextId);
+    recorder.clear();
+    EXPECT_EQ(first.uniformLocation("renderMode"), 7);
+    EXPECT_EQ(second.uniformLocation("renderMode"), 7);
+    EXPECT_EQ(recorder.callsStartingWith("glGetUniformLocation(").size(), 2u);
+}
+
+}  // namespace
+}  // namespace veltarion
