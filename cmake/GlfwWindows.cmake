@@ -104,12 +104,15 @@ veltarion_glfw_prepare()
 veltarion_glfw_add()
 
 # Compiled inside the library so that it sees GLFW's internal records; held to the project's
-# warning rules like any other project source.
+# warning rules like any other project source, except -Wpedantic, which GLFW's own internal.h
+# fails (an unnamed struct member).
 set(VELTARION_GLFW_ATTACH_SOURCE ${VELTARION_GLFW_ATTACH_DIR}/win32_window_attach.c)
 target_sources(glfw PRIVATE ${VELTARION_GLFW_ATTACH_SOURCE})
 target_include_directories(glfw PUBLIC ${VELTARION_GLFW_ATTACH_DIR})
+set(VELTARION_GLFW_ATTACH_WARNINGS ${VELTARION_WARNINGS})
+list(REMOVE_ITEM VELTARION_GLFW_ATTACH_WARNINGS -Wpedantic)
 set_source_files_properties(${VELTARION_GLFW_ATTACH_SOURCE} TARGET_DIRECTORY glfw
-                            PROPERTIES COMPILE_OPTIONS "-Wall;-Wextra;-Wshadow;-Werror")
+                            PROPERTIES COMPILE_OPTIONS "${VELTARION_GLFW_ATTACH_WARNINGS}")
 
 add_library(veltarion_glfw INTERFACE)
 target_link_libraries(veltarion_glfw INTERFACE glfw)
