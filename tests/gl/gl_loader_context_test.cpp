@@ -26,16 +26,28 @@ void recordExit(int code) {
     gExitCodes.push_back(code);
 }
 
-// A hidden window asking for the same 2.0 context as the screensaver.
+// One hidden window for the suite, asking for the same 2.0 context as the screensaver.
 class GLLoaderWithContext : public ::testing::Test {
   protected:
-    void SetUp() override {
-        ASSERT_EQ(glfwInit(), GLFW_TRUE) << "needs an X display (run under xvfb-run)";
+    static void SetUpTestSuite() {
+        if (glfwInit() != GLFW_TRUE) {
+            return;
+        }
         glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
         glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
         glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
         window_ = glfwCreateWindow(32, 32, "gl loader test", nullptr, nullptr);
-        ASSERT_NE(window_, nullptr);
+    }
+    static void TearDownTestSuite() {
+        if (window_ != nullptr) {
+            glfwDestroyWindow(window_);
+            window_ = nullptr;
+        }
+        glfwTerminate();
+    }
+
+    void SetUp() override {
+        ASSERT_NE(window_, nullptr) << "no OpenGL window: needs an X display (xvfb-run)";
         glfwMakeContextCurrent(window_);
         saved_ = saveOpenGLEntryPoints();
         gBoxes.clear();
@@ -47,14 +59,10 @@ class GLLoaderWithContext : public ::testing::Test {
         platform::setMessageBoxFunction(previousBox_);
         platform::setExitFunction(previousExit_);
         restoreOpenGLEntryPoints(saved_);
-        if (window_ != nullptr) {
-            glfwDestroyWindow(window_);
-        }
-        glfwTerminate();
     }
 
   private:
-    GLFWwindow* window_ = nullptr;
+    static inline GLFWwindow* window_ = nullptr;
     OpenGLEntryPointSnapshot saved_{};
     platform::MessageBoxFunction previousBox_ = nullptr;
     platform::ExitFunction previousExit_ = nullptr;
