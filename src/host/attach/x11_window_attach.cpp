@@ -1,6 +1,7 @@
 #include "host/attach/glfw_attach_x11.h"
 
 #include <map>
+#include <system_error>
 #include <thread>
 
 #include <GLFW/glfw3.h>
@@ -46,9 +47,12 @@ void followHostSize(Window host, Window child) {
     }
     XSelectInput(display, host, StructureNotifyMask);
     XSelectInput(display, child, StructureNotifyMask);
-    // The host may have changed size before the selection took effect.
+    // Either window may have gone, or the host changed size, before the selection took
+    // effect; from here on every change arrives as an event.
     XWindowAttributes hostAttributes{};
-    bool watching = XGetWindowAttributes(display, host, &hostAttributes) != 0;
+    XWindowAttributes childAttributes{};
+    bool watching = XGetWindowAttributes(display, host, &hostAttributes) != 0 &&
+                    XGetWindowAttributes(display, child, &childAttributes) != 0;
     if (watching) {
         XResizeWindow(display, child, static_cast<unsigned int>(hostAttributes.width),
                       static_cast<unsigned int>(hostAttributes.height));
@@ -116,7 +120,11 @@ GLFWwindow* glfwAttachX11Window(unsigned long hostWindow, GLFWwindow* share) {
         return nullptr;
     }
     attachedHosts()[window] = hostWindow;
-    std::thread(followHostSize, hostWindow, child).detach();
+    try {
+        std::thread(followHostSize, hostWindow, child).detach();
+    } catch (const std::system_error&) {
+        // No thread to spare: the window keeps the size the host had when attached.
+    }
     return window;
 }
 
