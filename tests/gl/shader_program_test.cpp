@@ -1,0 +1,121 @@
+// Shader programs built by the real driver (Mesa): a good pair links and answers its
+// locations; a broken shader shows the driver's log and its fixed message, then exits.
+#include <gtest/gtest.h>
+
+#ifndef GLFW_INCLUDE_NONE
+#define GLFW_INCLUDE_NONE
+#endif
+#include <GLFW/glfw3.h>
+
+#include <string>
+#include <vector>
+
+#include "gl/entry_points.h"
+#include "host/gl_loader.h"
+#include "platform/platform.h"
+#include "render/program_registry.h"
+
+namespace veltarion {
+namespace {
+
+using platform::ResourceOverlay;
+
+constexpr int VertexId = 981;
+constexpr int FragmentId = 982;
+const char* const GoodVertex =
+    "#version 110\nattribute vec3 position;\nuniform float iTime;\n"
+    "void main() { gl_Position = vec4(position * iTime, 1.0); }\n~";
+const char* const GoodFragment =
+    "#version 110\nuniform float renderMode;\n"
+    "void main() { gl_FragColor = vec4(renderMode); }\n~";
+const char* const BrokenShader = "#version 110\nvoid main() { this is not glsl }\n~";
+
+std::vector<std::string> gBoxes;
+std::vector<int> gExits;
+void recordBox(const char* text, const char* caption, platform::MessageIcon) {
+    gBoxes.push_back(std::string(caption) + ": " + text);
+}
+void recordExit(int code) {
+    gExits.push_back(code);
+}
+
+class ShaderProgramInContext : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_EQ(glfwInit(), GLFW_TRUE) << "needs an X display (run under xvfb-run)";
+        glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+        glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
+        glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+        window_ = glfwCreateWindow(32, 32, "shader program test", nullptr, nullptr);
+        ASSERT_NE(window_, nullptr);
+        glfwMakeContextCurrent(window_);
+        saved_ = saveOpenGLEntryPoints();
+        loadOpenGLEntryPoints();
+        gBoxes.clear();
+        gExits.clear();
+        previousBox_ = platform::setMessageBoxFunction(recordBox);
+        previousExit_ = platform::setExitFunction(recordExit);
+    }
+    void TearDown() override {
+        ResourceOverlay::clear();
+        platform::setMessageBoxFunction(previousBox_);
+        platform::setExitFunction(previousExit_);
+        restoreOpenGLEntryPoints(saved_);
+        if (window_ != nullptr) glfwDestroyWindow(window_);
+        glfwTerminate();
+    }
+
+  private:
+    GLFWwindow* window_ = nullptr;
+    OpenGLEntryPointSnapshot saved_{};
+    platform::MessageBoxFunction previousBox_ = nullptr;
+    platform::ExitFunction previousExit_ = nullptr;
+};
+
+TEST_F(ShaderProgramInContext, GoodShadersLinkAndAnswerLocations) {
+    ResourceOverlay::set("TEXTFILE", VertexId, GoodVertex);
+    ResourceOverlay::set("TEXTFILE", FragmentId, GoodFragment);
+    ProgramRegistry registry;
+    registry.add("BackgroundProgram", VertexId, FragmentId);
+    GLFWProgram* program = registry.find("BackgroundProgram");
+    ASSERT_NE(program, nullptr);
+    EXPECT_TRUE(gBoxes.empty());
+
+    GLint linked = GL_FALSE;
+    gl::glGetProgramiv(program->programObject(), GL_LINK_STATUS, &linked);
+    EXPECT_EQ(linked, GL_TRUE);
+    EXPECT_GE(program->uniformLocation("iTime"), 0);
+    EXPECT_GE(program->uniformLocation("renderMode"), 0);
+    EXPECT_EQ(program->uniformLocation("notAUniform"), -1);
+    EXPECT_GE(program->attributeLocation("position"), 0);
+
+    registry.use("BackgroundProgram");
+    GLint current = 0;
+    gl::glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+    EXPECT_EQ(static_cast<GLuint>(current), program->programObject());
+}
+
+TEST_F(ShaderProgramInContext, BrokenShaderShowsTheDriverLogThenItsMessageAndExits) {
+    struct Case {
+        const char* vertex;
+        const char* fragment;
+        const char* message;
+    };
+    for (const Case& c : {Case{BrokenShader, GoodFragment, "Vertex shader compilation error"},
+                          Case{GoodVertex, BrokenShader, "Fragment shader compilation error"}}) {
+        SCOPED_TRACE(c.message);
+        gBoxes.clear();
+        gExits.clear();
+        ResourceOverlay::set("TEXTFILE", VertexId, c.vertex);
+        ResourceOverlay::set("TEXTFILE", FragmentId, c.fragment);
+        GLFWProgram broken(VertexId, FragmentId);
+        ASSERT_EQ(gBoxes.size(), 2u);
+        EXPECT_GT(gBoxes[0].size(), std::string("Debug: ").size()) << "the driver's log";
+        EXPECT_EQ(gBoxes[0].rfind("Debug: ", 0), 0u);
+        EXPECT_EQ(gBoxes[1], std::string("Debug: ") + c.message);
+        EXPECT_EQ(gExits, std::vector<int>{0});
+    }
+}
+
+}  // namespace
+}  // namespace veltarion
