@@ -118,8 +118,9 @@ class AboutChecks:
     def wait_window(self):
         windows = harness.wait_for_windows(self.env, "^About$", timeout=60,
                                            process=self.launched.process)
-        windows = [w for w in windows
-                   if harness.window_property(self.env, w, "WM_NAME") == 'WM_NAME(STRING) = "About"']
+        # xdotool matches names without regard to case; the caption must be exactly "About".
+        exact = 'WM_NAME(STRING) = "About"'
+        windows = [w for w in windows if harness.window_property(self.env, w, "WM_NAME") == exact]
         if not windows:
             code = self.launched.process.poll()
             self.fail(f"no window titled About appeared (exit code {code})")
@@ -231,7 +232,8 @@ class LinuxAbout(AboutChecks, unittest.TestCase):
         other = self.launch("/c:456")
         try:
             deadline = time.monotonic() + 30
-            while time.monotonic() < deadline and len(harness.find_windows(self.env, "^About$")) < 2:
+            while (time.monotonic() < deadline
+                   and len(harness.find_windows(self.env, "^About$")) < 2):
                 time.sleep(0.1)
             windows = [w for w in harness.find_windows(self.env, "^About$") if w != self.window]
             self.assertEqual(len(windows), 1, "/c:456 opens its own About window")
