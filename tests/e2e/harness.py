@@ -13,9 +13,10 @@ from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[2]
 BUILD = Path(os.environ.get("VELTARION_BUILD", ROOT / "build"))
-LINUX_EXE = Path(os.environ.get("VELTARION_LINUX_EXE", BUILD / "linux" / "veltarion"))
+LINUX_BUILD = Path(os.environ.get("VELTARION_LINUX_BUILD", BUILD / "linux"))
+LINUX_EXE = Path(os.environ.get("VELTARION_LINUX_EXE", LINUX_BUILD / "veltarion"))
 WINDOWS_EXE = Path(os.environ.get("VELTARION_WINDOWS_EXE", BUILD / "windows" / "Veltarion.scr"))
-X11_CLOSE = BUILD / "linux" / "tests" / "e2e" / "veltarion-x11-close"
+X11_CLOSE = LINUX_BUILD / "tests" / "e2e" / "veltarion-x11-close"
 ARTIFACTS = BUILD / "e2e-artifacts"
 
 

@@ -58,10 +58,14 @@ class FullScreen(unittest.TestCase):
 
     def test_key_press_ends_with_code_zero(self):
         with self.launch("/s") as launched:
-            window = self.wait_window(launched)[0]
+            self.wait_window(launched)
+            # Without a window manager the keyboard follows the pointer, as it does over a
+            # full-screen window on a real desktop.
+            harness.run(["xdotool", "mousemove", "160", "120"], self.env)
             time.sleep(0.3)
-            self.assert_ends_promptly(launched, lambda: harness.run(
-                ["xdotool", "windowfocus", "--sync", str(window), "key", "a"], self.env))
+            self.assertIsNone(launched.process.poll())
+            self.assert_ends_promptly(launched,
+                                      lambda: harness.run(["xdotool", "key", "a"], self.env))
 
     def test_mouse_button_ends_and_movement_does_not(self):
         with self.launch("/s") as launched:
