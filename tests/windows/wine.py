@@ -114,6 +114,8 @@ class WinePrefix:
         """Ends every program of the prefix and its server (no other prefix is touched)."""
         subprocess.run([WINESERVER, "-k"], env=env, timeout=60, check=False,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # A program started while the old server is still going away can hang on it.
+        WinePrefix.wait_idle(env)
 
 
 @contextlib.contextmanager

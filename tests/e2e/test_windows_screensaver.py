@@ -1,0 +1,348 @@
+"""The Windows executable under Wine, driven as the screensaver host and a user would: full
+screen, input, close requests, the single-instance rule, the preview inside a host window and
+a missing display.
+
+Input goes through a small Win32 helper run under the same Wine (veltarion_send_input.exe),
+which finds the window by its title and posts the message to it: under Wine in Xvfb without
+a window manager, input synthesised on the X side does not reliably reach the window.
+
+Times: a Wine process takes a second or more to start here, and one frame of the clouds on a
+software renderer shared with other processes can take a good part of a second. "Promptly"
+is therefore measured from the moment the posted message is in the window's queue (the helper
+has returned) to the exit of the screensaver, and allowed PROMPT_SECONDS.
+"""
+
+import ctypes
+import os
+import subprocess
+import sys
+import time
+import unittest
+from pathlib import Path
+
+import harness
+
+sys.path.insert(0, str(harness.ROOT / "tests" / "windows"))
+import wine  # noqa: E402
+
+SCREEN = (320, 240)
+PREVIEW_SIZE = (152, 112)
+FIRST_START_SECONDS = 90  # the first Wine start in a prefix, llvmpipe compiling the shaders
+PROMPT_SECONDS = 3.0  # "within a second" plus the frame in flight on a shared software renderer
+STILL_RUNNING_SECONDS = 2.0
+HELPER_SECONDS = 60  # one run of the input helper, Wine start included
+
+
+def windows_program():
+    """The executable under test. Set VELTARION_WINDOWS_EXE to choose. Otherwise the 32-bit
+    product where this kernel can run 32-bit Wine, else the 64-bit build of the same code."""
+    if "VELTARION_WINDOWS_EXE" in os.environ:
+        return Path(os.environ["VELTARION_WINDOWS_EXE"])
+    if wine.kernel_runs_32bit():
+        return harness.BUILD / "windows" / "Veltarion.scr"
+    return harness.BUILD / "windows-x64" / "Veltarion.scr"
+
+
+PROGRAM = windows_program()
+HELPERS = wine.build_root_of(PROGRAM) / "tests" / "e2e" / "windows"
+SEND_INPUT = HELPERS / "veltarion_send_input.exe"
+TEST_HOST = HELPERS / "veltarion_test_host.exe"
+
+
+def x_close_request(display, window):
+    """Sends WM_DELETE_WINDOW to one X window, as a window manager's close button does."""
+    xlib = ctypes.CDLL("libX11.so.6")
+    xlib.XOpenDisplay.restype = ctypes.c_void_p
+    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    xlib.XInternAtom.restype = ctypes.c_ulong
+    xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    xlib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                                ctypes.c_void_p]
+    xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+    class ClientMessage(ctypes.Structure):
+        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
+                    ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
+                    ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                    ("format", ctypes.c_int), ("data", ctypes.c_long * 5),
+                    ("pad", ctypes.c_long * 24)]  # an XEvent is larger than this member
+
+    connection = xlib.XOpenDisplay(display.encode())
+    if not connection:
+        raise RuntimeError(f"cannot open display {display}")
+    try:
+        event = ClientMessage()
+        event.type = 33  # ClientMessage
+        event.window = window
+        event.message_type = xlib.XInternAtom(connection, b"WM_PROTOCOLS", 0)
+        event.format = 32
+        event.data[0] = xlib.XInternAtom(connection, b"WM_DELETE_WINDOW", 0)
+        xlib.XSendEvent(connection, window, 0, 0, ctypes.byref(event))
+        xlib.XSync(connection, 0)
+    finally:
+        xlib.XCloseDisplay(connection)
+
+
+class WineSession(unittest.TestCase):
+    """One Xvfb screen and the build's Wine prefix, emptied before and after every test."""
+
+    @classmethod
+    def setUpClass(cls):
+        harness.require(PROGRAM)
+        harness.require(SEND_INPUT)
+        cls.loader = wine.loader_for(PROGRAM)
+        cls.prefix = wine.WinePrefix.for_program(PROGRAM)
+        cls.xvfb = harness.Xvfb(*SCREEN).start()
+        cls.env = cls.prefix.env(cls.xvfb.env())
+        cls.prefix.ensure(cls.env)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.prefix.kill_all(cls.env)
+        cls.xvfb.stop()
+
+    def setUp(self):
+        self.processes = []
+        self.restart_wine()
+
+    def restart_wine(self):
+        """Ends every program of the prefix, then brings its server and desktop up again with
+        the helper alone: a helper started together with the screensaver on a cold server
+        can hang."""
+        self.prefix.kill_all(self.env)
+        self.assertIsNone(self.send("Veltarion", "info"), "nothing may run in a fresh prefix")
+
+    def tearDown(self):
+        for process in self.processes:
+            harness.kill(process)
+        self.prefix.kill_all(self.env)
+
+    def start(self, program, *args, env=None, **popen):
+        # A GUI program's standard streams are not read: they go nowhere, as on Windows.
+        popen.setdefault("stdout", subprocess.DEVNULL)
+        popen.setdefault("stderr", subprocess.DEVNULL)
+        process = subprocess.Popen([self.loader, str(program), *args], env=env or self.env,
+                                   stdin=popen.pop("stdin", subprocess.DEVNULL), **popen)
+        self.processes.append(process)
+        return process
+
+    def launch(self, *args):
+        return self.start(PROGRAM, *args)
+
+    def send(self, title, action, wait=0):
+        """Runs the input helper; its output, or None when no window has that title."""
+        command = [self.loader, str(SEND_INPUT)]
+        if wait:
+            command += ["--wait", str(wait)]
+        result = subprocess.run(command + [title, action], env=self.env, capture_output=True,
+                                text=True, timeout=wait + HELPER_SECONDS)
+        if result.returncode == 3:
+            return None
+        self.assertEqual(result.returncode, 0, f"send_input {title} {action}: {result.stderr}")
+        return result.stdout
+
+    def window_info(self, title, wait=0):
+        out = self.send(title, "info", wait)
+        if out is None:
+            return {"count": 0}
+        info = dict(line.split(" ", 1) for line in out.splitlines())
+        width, height = (int(v) for v in info["client"].split("x"))
+        return {"count": int(info["count"]), "client": (width, height),
+                "visible": info["visible"] == "1", "handle": int(info["handle"])}
+
+    def dismiss_error_boxes(self):
+        """Closes every "Error" box (GLFW's report, e.g. a refused video mode) through a
+        WM_DELETE_WINDOW to that X window; returns how many there were."""
+        boxes = harness.find_windows(self.env, "^Error$")
+        for box in boxes:
+            x_close_request(self.xvfb.display, box)
+        return len(boxes)
+
+    def wait_for_screensaver(self, process, count=1, timeout=FIRST_START_SECONDS):
+        """Waits until `count` visible "Veltarion" windows exist, dismissing error boxes on the
+        way; fails if the process ends first."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            self.dismiss_error_boxes()
+            info = self.window_info("Veltarion")
+            if info["count"] >= count and info["visible"]:
+                return info
+            if process.poll() is not None:
+                self.fail(f"the screensaver ended with {process.returncode} before its window "
+                          "appeared")
+            time.sleep(0.5)
+        self.fail(f"fewer than {count} Veltarion windows after {timeout} s")
+
+    def assert_ends_promptly(self, process, action):
+        action()
+        sent = time.monotonic()
+        code = harness.wait_exit(process, 30)
+        elapsed = time.monotonic() - sent
+        self.assertEqual(code, 0, "the screensaver must end, with exit code 0")
+        self.assertLess(elapsed, PROMPT_SECONDS, "the screensaver must end promptly")
+
+    def assert_still_running(self, process, why):
+        self.assertIsNone(harness.wait_exit(process, STILL_RUNNING_SECONDS), why)
+
+
+class FullScreen(WineSession):
+    def test_opens_one_visible_window_of_the_screen_size(self):
+        process = self.launch("/s")
+        info = self.wait_for_screensaver(process)
+        time.sleep(1)  # a second window, if any, would have come by now
+        info = self.window_info("Veltarion")
+        self.assertEqual(info["count"], 1)
+        self.assertEqual(info["client"], SCREEN)
+        self.assert_still_running(process, "the screensaver must keep running without input")
+
+    def test_key_or_mouse_button_ends_with_code_zero(self):
+        for action in ("key", "button"):
+            with self.subTest(action=action):
+                process = self.launch("/s")
+                self.wait_for_screensaver(process)
+                self.assert_ends_promptly(process, lambda: self.send("Veltarion", action))
+                self.restart_wine()
+
+    def test_mouse_movement_does_not_end_it(self):
+        process = self.launch("/s")
+        self.wait_for_screensaver(process)
+        self.send("Veltarion", "move")
+        self.assert_still_running(process, "moving the mouse must not end the screensaver")
+        # Still responsive: the moves were handled, not stuck in front of later input.
+        self.assert_ends_promptly(process, lambda: self.send("Veltarion", "key"))
+
+    def test_close_request_ends_with_code_zero(self):
+        requests = {
+            "WM_CLOSE": lambda: self.send("Veltarion", "close"),
+            "X WM_DELETE_WINDOW": lambda: [
+                x_close_request(self.xvfb.display, window)
+                for window in harness.find_windows(self.env, "^Veltarion$")],
+        }
+        for name, request in requests.items():
+            with self.subTest(request=name):
+                process = self.launch("/s")
+                self.wait_for_screensaver(process)
+                self.assert_ends_promptly(process, request)
+                self.restart_wine()
+
+
+class SingleInstance(WineSession):
+    def test_second_plain_launch_exits_at_once_but_a_second_full_screen_one_runs(self):
+        first = self.launch()
+        self.wait_for_screensaver(first)
+
+        second = self.launch()
+        self.assertEqual(harness.wait_exit(second, 30), 0,
+                         "a second plain launch must end by itself with exit code 0")
+        self.assertEqual(self.window_info("Veltarion")["count"], 1,
+                         "the refused launch must not open a window")
+        self.assertIsNone(first.poll(), "the first instance must go on")
+
+        third = self.launch("/s")
+        self.wait_for_screensaver(third, count=2)
+        self.assert_still_running(third, "a /s launch is never refused")
+
+    def test_a_preview_also_refuses_a_later_plain_launch(self):
+        host = self.start_host()
+        preview = self.launch("/p", str(host.handle))
+        host.wait_property(self, "yes")
+        plain = self.launch()
+        self.assertEqual(harness.wait_exit(plain, 30), 0)
+        self.assertEqual(self.window_info("Veltarion")["count"], 0)
+        self.assertIsNone(preview.poll(), "the preview must go on")
+
+    def start_host(self):
+        return TestHost(self)
+
+
+class TestHost:
+    """The test host program: a top-level window with a 152 x 112 child, driven on stdin."""
+
+    def __init__(self, session):
+        harness.require(TEST_HOST)
+        self.process = session.start(TEST_HOST, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                     text=True)
+        line = self.process.stdout.readline()
+        session.assertTrue(line.strip().isdigit(), f"the test host printed {line!r}")
+        self.handle = int(line)
+
+    def ask(self, command):
+        self.process.stdin.write(command + "\n")
+        self.process.stdin.flush()
+        return self.process.stdout.readline().strip()
+
+    def wait_property(self, session, expected, timeout=FIRST_START_SECONDS):
+        deadline = time.monotonic() + timeout
+        answer = None
+        while time.monotonic() < deadline:
+            answer = self.ask("property")
+            if answer == f"property: {expected}":
+                return
+            time.sleep(0.5)
+        session.fail(f"the preview window's GLFW property: {answer}, expected {expected}")
+
+
+class Preview(WineSession):
+    def start_preview(self):
+        host = TestHost(self)
+        preview = self.launch("/p", str(host.handle))
+        host.wait_property(self, "yes")
+        return host, preview
+
+    def test_attaches_to_the_host_window_and_keeps_its_size(self):
+        host, preview = self.start_preview()
+        self.assert_still_running(preview, "the preview must keep running")
+        self.assertEqual(host.ask("size"), "size: %dx%d" % PREVIEW_SIZE)
+        self.assertEqual(self.window_info("Veltarion")["count"], 0,
+                         "the preview must not open a window of its own")
+
+    def test_disabling_or_destroying_the_host_window_ends_it(self):
+        for command, answer in (("disable", "disabled"), ("destroy", "destroyed")):
+            with self.subTest(host_does=command):
+                host, preview = self.start_preview()
+                self.assert_ends_promptly(
+                    preview, lambda: self.assertEqual(host.ask(command), answer))
+                self.restart_wine()
+
+    def test_a_handle_that_names_no_window_ends_with_code_zero(self):
+        process = self.launch("/p", "999999")
+        deadline = time.monotonic() + FIRST_START_SECONDS
+        while process.poll() is None and time.monotonic() < deadline:
+            # Whatever the program reports first must not keep it from ending.
+            self.dismiss_error_boxes()
+            time.sleep(0.5)
+        self.assertEqual(process.poll(), 0)
+
+
+class NoDisplay(unittest.TestCase):
+    """Without an X display, Wine has no window driver: GLFW cannot make its helper window,
+    so initialisation fails, and the message boxes that report it cannot be shown either
+    (MessageBoxA returns at once). What remains to check is that the program ends, with
+    exit code 0, instead of hanging."""
+
+    def test_ends_with_code_zero(self):
+        harness.require(PROGRAM)
+        loader = wine.loader_for(PROGRAM)
+        prefix = wine.WinePrefix.for_program(PROGRAM)
+        env = prefix.env()
+        env.pop("DISPLAY", None)
+        env.pop("WAYLAND_DISPLAY", None)
+        prefix.ensure(env)
+        prefix.kill_all(env)  # a server started with a display would lend its desktop
+        try:
+            for args in (["/s"], ["/p", "999999"]):
+                with self.subTest(args=args):
+                    process = subprocess.Popen([loader, str(PROGRAM), *args], env=env,
+                                               stdout=subprocess.DEVNULL,
+                                               stderr=subprocess.DEVNULL)
+                    try:
+                        self.assertEqual(harness.wait_exit(process, FIRST_START_SECONDS), 0)
+                    finally:
+                        harness.kill(process)
+        finally:
+            prefix.kill_all(env)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,102 @@
+/* Finds top-level windows by their exact title and acts on them from inside Wine, where input
+ * synthesised on the X side does not reliably reach a program's window.
+ *
+ * Usage: veltarion-send-input [--wait SECONDS] TITLE ACTION
+ *   key      posts WM_KEYDOWN (the space bar, with its scan code) to the window
+ *   button   posts WM_LBUTTONDOWN at (10, 10)
+ *   move     posts a few WM_MOUSEMOVE across the window
+ *   close    posts WM_CLOSE
+ *   info     prints "count N" (windows with that title), then for the first one
+ *            "client WxH", "visible 0|1" and "handle DECIMAL"
+ * With --wait, polls for up to SECONDS until such a window exists.
+ * Exit codes: 0 done, 3 no window with that title, 2 usage error. */
+#include <windows.h>
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+enum { kNotFound = 3, kUsage = 2 };
+
+struct TitleSearch {
+    const char* title;
+    int count;
+    HWND first;
+};
+
+static BOOL CALLBACK countTitle(HWND window, LPARAM parameter) {
+    struct TitleSearch* search = (struct TitleSearch*)parameter;
+    char title[256];
+    if (GetWindowTextA(window, title, sizeof title) > 0 && strcmp(title, search->title) == 0) {
+        if (search->count++ == 0) search->first = window;
+    }
+    return TRUE;
+}
+
+static struct TitleSearch findTitle(const char* title) {
+    struct TitleSearch search = {title, 0, NULL};
+    EnumWindows(countTitle, (LPARAM)&search);
+    return search;
+}
+
+static void postMouseMoves(HWND window) {
+    static const POINT kPath[] = {{5, 5}, {40, 30}, {80, 60}, {20, 90}, {60, 10}};
+    for (size_t i = 0; i < sizeof kPath / sizeof kPath[0]; ++i) {
+        PostMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(kPath[i].x, kPath[i].y));
+    }
+}
+
+static void printInfo(const struct TitleSearch* search) {
+    RECT client = {0, 0, 0, 0};
+    printf("count %d\n", search->count);
+    GetClientRect(search->first, &client);
+    printf("client %ldx%ld\n", client.right - client.left, client.bottom - client.top);
+    printf("visible %d\n", IsWindowVisible(search->first) ? 1 : 0);
+    printf("handle %lu\n", (unsigned long)(ULONG_PTR)search->first);
+}
+
+int main(int argc, char** argv) {
+    int argument = 1;
+    double waitSeconds = 0.0;
+    if (argc > 2 && strcmp(argv[1], "--wait") == 0) {
+        waitSeconds = atof(argv[2]);
+        argument = 3;
+    }
+    if (argc - argument != 2) {
+        fputs("usage: veltarion-send-input [--wait SECONDS] TITLE key|button|move|close|info\n",
+              stderr);
+        return kUsage;
+    }
+    const char* title = argv[argument];
+    const char* action = argv[argument + 1];
+
+    const DWORD deadline = GetTickCount() + (DWORD)(waitSeconds * 1000.0);
+    struct TitleSearch search = findTitle(title);
+    while (search.count == 0 && (LONG)(deadline - GetTickCount()) > 0) {
+        Sleep(50);
+        search = findTitle(title);
+    }
+    if (search.count == 0) {
+        printf("count 0\n");
+        return kNotFound;
+    }
+
+    HWND window = search.first;
+    if (strcmp(action, "key") == 0) {
+        /* Repeat count 1 and the space bar's scan code: GLFW maps keys by scan code. */
+        PostMessageA(window, WM_KEYDOWN, VK_SPACE, 1 | (0x39 << 16));
+    } else if (strcmp(action, "button") == 0) {
+        PostMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+    } else if (strcmp(action, "move") == 0) {
+        postMouseMoves(window);
+    } else if (strcmp(action, "close") == 0) {
+        PostMessageA(window, WM_CLOSE, 0, 0);
+    } else if (strcmp(action, "info") == 0) {
+        printInfo(&search);
+    } else {
+        fprintf(stderr, "unknown action '%s'\n", action);
+        return kUsage;
+    }
+    fflush(stdout);
+    return 0;
+}
