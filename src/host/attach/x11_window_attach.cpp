@@ -1,6 +1,7 @@
 #include "host/attach/glfw_attach_x11.h"
 
 #include <map>
+#include <string>
 #include <system_error>
 #include <thread>
 
@@ -40,8 +41,8 @@ bool isChildOf(Display* display, Window child, Window parent) {
 // watches the host and resizes our window to match; GLFW then sees the ConfigureNotify of
 // its own window and calls the size callback as usual. The thread ends when either
 // window is destroyed.
-void followHostSize(Window host, Window child) {
-    Display* display = XOpenDisplay(nullptr);
+void followHostSize(const std::string& displayName, Window host, Window child) {
+    Display* display = XOpenDisplay(displayName.c_str());
     if (display == nullptr) {
         return;
     }
@@ -121,7 +122,8 @@ GLFWwindow* glfwAttachX11Window(unsigned long hostWindow, GLFWwindow* share) {
     }
     attachedHosts()[window] = hostWindow;
     try {
-        std::thread(followHostSize, hostWindow, child).detach();
+        std::thread(followHostSize, std::string(DisplayString(display)), hostWindow, child)
+            .detach();
     } catch (const std::system_error&) {
         // No thread to spare: the window keeps the size the host had when attached.
     }
