@@ -35,7 +35,10 @@ class Xvfb:
                 continue
             self.process = subprocess.Popen(
                 ["Xvfb", f":{number}", "-screen", "0", f"{self.size[0]}x{self.size[1]}x{self.depth}",
-                 "-nolisten", "tcp", "-noreset"],
+                 "-nolisten", "tcp", "-noreset",
+                 # Without Composite: with it, Wine refuses a pixel format on another
+                 # process's window (the preview).
+                 "-extension", "Composite"],
                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             deadline = time.monotonic() + 10
             while time.monotonic() < deadline:

@@ -29,15 +29,21 @@ class FullScreen(unittest.TestCase):
         return harness.Launched([str(harness.LINUX_EXE), *args], self.env)
 
     def wait_window(self, launched, count=1):
-        deadline = time.monotonic() + 20
+        deadline = time.monotonic() + 30
         while time.monotonic() < deadline:
             windows = harness.find_windows(self.env, "^Veltarion$")
-            if len(windows) >= count:
+            if len(windows) >= count and self.first_frame_shown():
                 return windows
             self.assertIsNone(launched.process.poll(), launched.process.stderr.read()
                               if launched.process.poll() is not None else "")
             time.sleep(0.1)
         self.fail("no Veltarion window appeared")
+
+    def first_frame_shown(self):
+        # The shader compiles before the first frame; until then the window is black.
+        shot = harness.screenshot(self.env, harness.artifacts("linux-fullscreen.png"))
+        colours, _ = harness.image_stats(shot)
+        return colours > 1
 
     def assert_ends_promptly(self, launched, action):
         started = time.monotonic()
@@ -47,14 +53,23 @@ class FullScreen(unittest.TestCase):
         self.assertEqual(code, 0)
         self.assertLess(elapsed, 1.0, "the screensaver should end within a second")
 
-    def test_opens_one_window_of_the_screen_size(self):
+    def test_opens_one_window_of_the_screen_size_and_flies(self):
         with self.launch("/s") as launched:
-            windows = self.wait_window(launched)
-            time.sleep(0.5)
+            self.wait_window(launched)
             windows = harness.find_windows(self.env, "^Veltarion$")
             self.assertEqual(len(windows), 1)
             x, y, width, height = harness.window_geometry(self.env, windows[0])
             self.assertEqual((x, y, width, height), (0, 0) + SCREEN)
+            first = harness.screenshot(self.env, harness.artifacts("linux-flight-1.png"))
+            colours, _ = harness.image_stats(first)
+            self.assertGreater(colours, 100, "expected a sky with clouds, not a flat frame")
+            # The sky gradient: the top rows are not the bottom rows.
+            self.assertNotEqual(harness.pixel(first, 160, 20), harness.pixel(first, 160, 220))
+            time.sleep(2.0)
+            later = harness.screenshot(self.env, harness.artifacts("linux-flight-2.png"))
+            self.assertNotEqual(harness.run(["compare", "-metric", "AE", str(first), str(later),
+                                             "null:"], self.env).stderr.strip(), "0",
+                                "the picture should move over time")
 
     def test_key_press_ends_with_code_zero(self):
         with self.launch("/s") as launched:

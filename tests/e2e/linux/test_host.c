@@ -122,9 +122,11 @@ int main(void) {
     Window topLevel = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, 200, 160, 0,
                                           BlackPixel(display, screen), WhitePixel(display, screen));
     XStoreName(display, topLevel, "Veltarion Test Host");
+    /* Magenta, a colour no frame of the screensaver has, so a test can tell drawn from not. */
+    const unsigned long kPreviewBackground = 0xFF00FFul;
     Window preview =
         XCreateSimpleWindow(display, topLevel, 24, 24, kPreviewWidth, kPreviewHeight, 0,
-                            BlackPixel(display, screen), BlackPixel(display, screen));
+                            BlackPixel(display, screen), kPreviewBackground);
     XMapWindow(display, preview);
     XMapWindow(display, topLevel);
     XSync(display, False);

@@ -1,0 +1,93 @@
+"""The Linux executable as a preview inside a host's window: it draws there at the host's
+size and ends when the host's window goes away."""
+
+import subprocess
+import time
+import unittest
+
+import harness
+
+TEST_HOST = harness.LINUX_BUILD / "tests" / "e2e" / "veltarion-test-host"
+PREVIEW_SIZE = (152, 112)
+MAGENTA = (255, 0, 255)  # the host's own background
+
+
+class Preview(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        harness.require(harness.LINUX_EXE)
+        harness.require(TEST_HOST)
+
+    def setUp(self):
+        self.xvfb = harness.Xvfb(320, 240).start()
+        self.env = self.xvfb.env(XDG_RUNTIME_DIR=harness.private_runtime_dir())
+        self.host = subprocess.Popen([str(TEST_HOST)], env=self.env, stdin=subprocess.PIPE,
+                                     stdout=subprocess.PIPE, text=True, bufsize=1)
+        self.preview_window = int(self.host.stdout.readline())
+
+    def tearDown(self):
+        harness.kill(self.host)
+        self.xvfb.stop()
+
+    def ask_host(self, command):
+        self.host.stdin.write(command + "\n")
+        self.host.stdin.flush()
+        return self.host.stdout.readline().strip()
+
+    def wait_attached(self, launched):
+        deadline = time.monotonic() + 20
+        while time.monotonic() < deadline:
+            if self.ask_host("has-property") == "yes":
+                return
+            self.assertIsNone(launched.process.poll(), "the preview ended before attaching")
+            time.sleep(0.1)
+        self.fail("the preview never attached to the host's window")
+
+    def wait_drawn(self, launched):
+        """Waits for the first frame (the shader compiles first), returns a screenshot."""
+        x, y, width, height = harness.window_geometry(self.env, self.preview_window)
+        deadline = time.monotonic() + 30
+        while time.monotonic() < deadline:
+            shot = harness.screenshot(self.env, harness.artifacts("linux-preview.png"),
+                                      crop=(x, y, width, height))
+            if all(harness.pixel(shot, px, py) != MAGENTA
+                   for px, py in ((2, 2), (width // 2, height // 2), (width - 3, height - 3))):
+                return shot
+            self.assertIsNone(launched.process.poll(), "the preview ended before drawing")
+            time.sleep(0.2)
+        self.fail("nothing was drawn in the host's window")
+
+    def launch_preview(self):
+        return harness.Launched([str(harness.LINUX_EXE), "/p", str(self.preview_window)],
+                                self.env)
+
+    def test_draws_in_the_host_window_at_its_size(self):
+        with self.launch_preview() as launched:
+            self.wait_attached(launched)
+            shot = self.wait_drawn(launched)
+            self.assertEqual(self.ask_host("size"), "%d %d" % PREVIEW_SIZE)
+            _, _, width, height = harness.window_geometry(self.env, self.preview_window)
+            self.assertEqual((width, height), PREVIEW_SIZE, "the host's window was resized")
+            colours, _ = harness.image_stats(shot)
+            self.assertGreater(colours, 50, "the preview shows a flat picture, not the sky")
+            self.assertIsNone(launched.process.poll())
+
+    def test_ends_when_the_host_window_is_destroyed(self):
+        with self.launch_preview() as launched:
+            self.wait_attached(launched)
+            self.wait_drawn(launched)
+            started = time.monotonic()
+            self.assertEqual(self.ask_host("destroy"), "destroyed")
+            self.assertEqual(harness.wait_exit(launched.process, 5), 0)
+            self.assertLess(time.monotonic() - started, 1.0)
+
+    def test_a_second_preview_is_refused_while_one_runs(self):
+        with self.launch_preview() as first:
+            self.wait_attached(first)
+            with self.launch_preview() as second:
+                self.assertEqual(harness.wait_exit(second.process, 5), 0)
+            self.assertIsNone(first.process.poll())
+
+
+if __name__ == "__main__":
+    unittest.main()
