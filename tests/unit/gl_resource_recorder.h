@@ -34,6 +34,8 @@ class GLResourceRecorder {
     // Only the calls whose text starts with `prefix`.
     std::vector<std::string> callsStartingWith(const std::string& prefix) const;
     void clear() { calls_.clear(); }
+    // Lets recorders that add more fakes log into the same ordered list.
+    void recordCall(std::string call) { calls_.push_back(std::move(call)); }
 
     // GL_COMPILE_STATUS answered for shaders of that type (GL_VERTEX_SHADER or
     // GL_FRAGMENT_SHADER); GL_TRUE unless set.

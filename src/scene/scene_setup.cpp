@@ -1,0 +1,101 @@
+// Builds the cloud scene once: timer, sky program, scene state, camera, noise texture, sky
+// drawable, off-screen target and the uniform locations the frame sets itself.
+#include <memory>
+
+#include "scene/offscreen_target.h"
+#include "scene/scene.h"
+#include "scene/scene_storage.h"
+
+namespace veltarion {
+
+namespace {
+
+constexpr int SkyVertexShaderId = 137;
+constexpr int SkyFragmentShaderId = 136;
+constexpr int NoiseBitmapId = 223;
+constexpr int NoiseTextureSide = 256;
+constexpr int RectangleObjId = 141;
+constexpr int RectangleMtlId = 140;
+constexpr float CameraDistance = 100.0f;
+constexpr float CameraPitchDegrees = 1.0f;
+
+FrameStatistics::Clock& frameClock() {
+    static FrameStatistics::Clock clock = nullptr;
+    return clock;
+}
+
+GLint skyUniformLocation(const SceneVariables& scene, const char* name) {
+    return scene.programRegistry->find(SkyProgramName)->uniformLocation(name);
+}
+
+}  // namespace
+
+SceneVariables& mutableSceneVariables() {
+    // Created once and never destroyed: the scene outlives every frame, and no OpenGL call
+    // may run from a static destructor after the context is gone.
+    static SceneVariables* variables = new SceneVariables;
+    return *variables;
+}
+
+const SceneVariables& sceneVariables() {
+    return mutableSceneVariables();
+}
+
+void setSceneFrameClock(FrameStatistics::Clock clock) {
+    frameClock() = clock;
+}
+
+void teardownScene() {
+    SceneVariables& scene = mutableSceneVariables();
+    // The drawable borrows the others, so it goes first.
+    scene.skyDrawable.reset();
+    scene = SceneVariables{};
+}
+
+void setupScene() {
+    teardownScene();
+    SceneVariables& scene = mutableSceneVariables();
+
+    scene.frameStatistics = frameClock() != nullptr
+                                ? std::make_unique<FrameStatistics>(frameClock())
+                                : std::make_unique<FrameStatistics>();
+    scene.programRegistry = std::make_unique<ProgramRegistry>();
+    scene.sceneState = std::make_unique<SceneState>(0.0f);
+    scene.camera = std::make_unique<Camera>(0.0f, 0.0f, CameraDistance);
+    scene.camera->pitch(CameraPitchDegrees);
+    scene.camera->updateView(0);
+    scene.noiseTexture = std::make_unique<BitmapTexture>(NoiseBitmapId, NoiseTextureSide);
+    scene.programRegistry->add(SkyProgramName, SkyVertexShaderId, SkyFragmentShaderId);
+    scene.skyDrawable = std::make_unique<GLFWDrawableSky>(
+        scene.sceneState.get(), scene.camera.get(), scene.programRegistry.get(), SkyProgramName,
+        RectangleObjId, RectangleMtlId, 1.0f);
+    scene.skyDrawable->upload();
+
+    const OffscreenTarget target = createOffscreenTarget(MaxCloudsTextureSize);
+    scene.frameBuffer = target.frameBuffer;
+    scene.frameBufferTexture = target.texture;
+    scene.offscreenTargetComplete = target.complete;
+
+    scene.noiseTextureLocation = skyUniformLocation(scene, "noiseTexture");
+    scene.cloudsTextureLocation = skyUniformLocation(scene, "cloudsTexture");
+    scene.cloudsTextureSizeLocation = skyUniformLocation(scene, "cloudsTextureSize");
+    scene.renderModeLocation = skyUniformLocation(scene, "renderMode");
+
+    scene.resolutionMode = ResolutionMode::Full;
+    scene.cloudsTextureSize = MaxCloudsTextureSize;
+    scene.resolutionDecided = false;
+}
+
+void setSceneTime(float seconds) {
+    SceneVariables& scene = mutableSceneVariables();
+    if (scene.sceneState) scene.sceneState->setTime(seconds);
+}
+
+void forceResolution(ResolutionMode mode, int cloudsTextureSize) {
+    SceneVariables& scene = mutableSceneVariables();
+    scene.resolutionMode = mode;
+    scene.cloudsTextureSize = cloudsTextureSize;
+    scene.resolutionDecided = true;
+}
+
+}  // namespace veltarion

@@ -1,0 +1,51 @@
+// The cloud scene's objects and its adaptive-resolution state, built once by setupScene and
+// changed only by renderFrame. Exposed read-only, plus a few hooks for tests and tools.
+#pragma once
+
+#include <memory>
+
+#include "drawables/glfw_drawable_sky.h"
+#include "gl/entry_points.h"
+#include "render/bitmap_texture.h"
+#include "render/program_registry.h"
+#include "scene/camera.h"
+#include "scene/frame_statistics.h"
+#include "scene/resolution_mode.h"
+#include "scene/scene_state.h"
+
+namespace veltarion {
+
+struct SceneVariables {
+    std::unique_ptr<FrameStatistics> frameStatistics;
+    std::unique_ptr<ProgramRegistry> programRegistry;
+    std::unique_ptr<SceneState> sceneState;
+    std::unique_ptr<Camera> camera;
+    std::unique_ptr<BitmapTexture> noiseTexture;
+    std::unique_ptr<GLFWDrawableSky> skyDrawable;
+    GLuint frameBuffer = 0;
+    GLuint frameBufferTexture = 0;
+    // False when the driver called the off-screen target incomplete: the scene then stays at
+    // full resolution rather than stretching a texture that was never drawn.
+    bool offscreenTargetComplete = false;
+    GLint noiseTextureLocation = -1;
+    GLint cloudsTextureLocation = -1;
+    GLint cloudsTextureSizeLocation = -1;
+    GLint renderModeLocation = -1;
+    ResolutionMode resolutionMode = ResolutionMode::Full;
+    int cloudsTextureSize = MaxCloudsTextureSize;
+    bool resolutionDecided = false;
+};
+
+const SceneVariables& sceneVariables();
+
+// ---- Hooks for tests and developer tools; the screensaver itself never calls them ----
+
+// The clock the next setupScene gives its frame statistics; nullptr means glfwGetTime.
+void setSceneFrameClock(FrameStatistics::Clock clock);
+// Settles the resolution as if the decision had chosen it (`cloudsTextureSize` 1 to 1024).
+void forceResolution(ResolutionMode mode, int cloudsTextureSize);
+// Releases the scene's objects (their buffer names are deleted through the current OpenGL
+// table); the running screensaver keeps its scene until the process ends.
+void teardownScene();
+
+}  // namespace veltarion

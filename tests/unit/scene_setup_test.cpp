@@ -1,0 +1,111 @@
+// Scene setup against recording fakes: the order of its steps, the off-screen target's
+// OpenGL calls and the state it leaves.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "scene_test_support.h"
+
+namespace veltarion {
+namespace {
+
+using fakes::DrawLocations;
+
+std::size_t firstIndexOf(const std::vector<std::string>& calls, const std::string& prefix) {
+    const auto found = std::find_if(calls.begin(), calls.end(), [&](const std::string& call) {
+        return call.starts_with(prefix);
+    });
+    return static_cast<std::size_t>(found - calls.begin());
+}
+
+TEST(SceneSetupTest, BuildsTextureProgramDrawableTargetAndLocationsInThatOrder) {
+    fakes::SceneFixture fixture(64, 48);
+    setupScene();
+    const std::vector<std::string>& calls = fixture.recorder.calls();
+
+    // Noise texture, then the program, then the drawable's buffers and upload.
+    const std::vector<std::string> milestones = {"glTexStorage2D", "glCreateProgram",
+                                                 "glGenBuffers",   "glGetAttribLocation",
+                                                 "glBufferData",   "glGenFramebuffers"};
+    std::vector<std::size_t> positions;
+    for (const std::string& milestone : milestones) {
+        positions.push_back(firstIndexOf(calls, milestone));
+        ASSERT_LT(positions.back(), calls.size()) << milestone << " never called";
+    }
+    EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end()));
+    EXPECT_EQ(fixture.recorder.callsStartingWith("glCreateProgram").size(), 1u);
+
+    // From the off-screen target to the end, exactly these calls.
+    const std::vector<std::string> tail(calls.begin() + static_cast<long>(positions.back()),
+                                        calls.end());
+    const std::vector<std::string> expected = {
+        "glGenFramebuffers(1)",
+        "glBindFramebuffer(36160, 7)",
+        "glGenTextures(1)",
+        "glBindTexture(3553, 6)",
+        // GL_RGB 1024 x 1024 of unsigned bytes, no data.
+        "glTexImage2D(3553, 0, 6407, 1024, 1024, 0, 6407, 5121, null)",
+        "glTexParameteri(3553, 10240, 9728)",  // magnification: nearest
+        "glTexParameteri(3553, 10241, 9728)",  // minification: nearest
+        "glFramebufferTexture(36160, 36064, 6, 0)",
+        "glDrawBuffers(1, 36064)",
+        "glCheckFramebufferStatus(36160)",
+        "glGetUniformLocation(3, noiseTexture)",
+        "glGetUniformLocation(3, cloudsTexture)",
+        "glGetUniformLocation(3, cloudsTextureSize)",
+        "glGetUniformLocation(3, renderMode)",
+    };
+    EXPECT_EQ(tail, expected);
+}
+
+TEST(SceneSetupTest, LeavesTheSceneMeasuringAtFullResolution) {
+    fakes::SceneFixture fixture(2560, 1440);
+    setupScene();
+    const SceneVariables& scene = sceneVariables();
+
+    EXPECT_EQ(scene.resolutionMode, ResolutionMode::Full);
+    EXPECT_EQ(scene.cloudsTextureSize, 1024);
+    EXPECT_FALSE(scene.resolutionDecided);
+    EXPECT_TRUE(scene.offscreenTargetComplete);
+    EXPECT_EQ(scene.frameStatistics->count(), 0);
+    EXPECT_EQ(scene.sceneState->time(), 0.0f);
+    ASSERT_NE(scene.programRegistry->find("BackgroundProgram"), nullptr);
+    EXPECT_EQ(scene.frameBuffer, fakes::GLDrawRecorder::FramebufferName);
+    EXPECT_EQ(scene.frameBufferTexture, fakes::OffscreenTextureName);
+    EXPECT_EQ(scene.noiseTexture->textureId(), fakes::NoiseTextureName);
+    EXPECT_EQ(scene.noiseTextureLocation, DrawLocations::NoiseTexture);
+    EXPECT_EQ(scene.cloudsTextureLocation, DrawLocations::CloudsTexture);
+    EXPECT_EQ(scene.cloudsTextureSizeLocation, DrawLocations::CloudsTextureSize);
+    EXPECT_EQ(scene.renderModeLocation, DrawLocations::RenderMode);
+    EXPECT_EQ(scene.skyDrawable->buffers().indexCount(), 6);
+
+    // The camera stands at (0, 0, 100), pitched up by one degree, viewing through slot 0.
+    const float angle = 0.017453292f;
+    EXPECT_EQ(scene.camera->position().z, 100.0f);
+    EXPECT_NEAR(scene.camera->front().y, std::sin(angle), 1e-6f);
+    EXPECT_NEAR(scene.camera->front().z, -std::cos(angle), 1e-6f);
+    const Mat4 expectedView =
+        lookAt(scene.camera->position(), scene.camera->target(), scene.camera->up());
+    EXPECT_EQ(scene.camera->view().elements, expectedView.elements);
+}
+
+TEST(SceneSetupTest, SetSceneTimeReachesTheSceneState) {
+    fakes::SceneFixture fixture(64, 48);
+    setupScene();
+    setSceneTime(42.25f);
+    EXPECT_EQ(sceneVariables().sceneState->time(), 42.25f);
+}
+
+TEST(SceneSetupTest, AnIncompleteTargetIsRemembered) {
+    fakes::SceneFixture fixture(64, 48);
+    fixture.recorder.setFramebufferStatus(GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT);
+    setupScene();
+    EXPECT_FALSE(sceneVariables().offscreenTargetComplete);
+    EXPECT_EQ(sceneVariables().resolutionMode, ResolutionMode::Full);
+}
+
+}  // namespace
+}  // namespace veltarion
