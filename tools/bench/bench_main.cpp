@@ -1,0 +1,163 @@
+// veltarion-bench: frame times under the machine's real driver, and the CPU cost of the
+// frame code itself.
+//   veltarion-bench scene --size WxH [--small S] --frames N   median ms of frame + glFinish
+//   veltarion-bench bare  --size WxH --frames N               median ms of the bare shaders
+//   veltarion-bench cpu   --frames N                          ns per frame, no-op OpenGL
+//   veltarion-bench renderer                                  the driver's renderer string
+// Each measurement prints one number on standard output.
+#include <GLFW/glfw3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "bare_sky_pass.h"
+#include "no_op_gl.h"
+#include "render_options.h"
+#include "render_window.h"
+#include "scene/scene.h"
+#include "scene/scene_variables.h"
+
+namespace {
+
+using namespace veltarion;
+using Clock = std::chrono::steady_clock;
+
+constexpr int UsageExit = 2;
+constexpr float BenchTime = 30.0f;
+// The CPU measurement's window: its size does not matter, nothing is drawn.
+constexpr int CpuWindowSide = 32;
+
+struct BenchOptions {
+    std::string kind;
+    int width = CpuWindowSide;
+    int height = CpuWindowSide;
+    int smallSide = 0;
+    int frames = 0;
+};
+
+int usage(const std::string& error) {
+    std::fprintf(stderr,
+                 "veltarion-bench: %s\n"
+                 "usage: veltarion-bench scene --size WxH [--small S] --frames N\n"
+                 "       veltarion-bench bare --size WxH --frames N\n"
+                 "       veltarion-bench cpu --frames N\n"
+                 "       veltarion-bench renderer\n",
+                 error.c_str());
+    return UsageExit;
+}
+
+bool parse(int argc, char** argv, BenchOptions& options, std::string& error) {
+    if (argc < 2) return error = "no measurement named", false;
+    options.kind = argv[1];
+    if (options.kind == "renderer") return argc == 2 || (error = "renderer takes nothing", false);
+    if (options.kind != "scene" && options.kind != "bare" && options.kind != "cpu")
+        return error = "unknown measurement '" + options.kind + "'", false;
+    bool haveSize = false;
+    for (int i = 2; i < argc; i += 2) {
+        const std::string name = argv[i];
+        if (i + 1 >= argc) return error = name + " needs a value", false;
+        const std::string value = argv[i + 1];
+        if (name == "--size" && options.kind != "cpu") {
+            const auto size = tools::parseSize(value);
+            if (!size) return error = "bad --size '" + value + "'", false;
+            options.width = size->first;
+            options.height = size->second;
+            haveSize = true;
+        } else if (name == "--small" && options.kind == "scene") {
+            const auto side = tools::parsePositiveInt(value);
+            if (!side || *side > MaxCloudsTextureSize)
+                return error = "bad --small '" + value + "'", false;
+            options.smallSide = *side;
+        } else if (name == "--frames") {
+            const auto frames = tools::parsePositiveInt(value);
+            if (!frames) return error = "bad --frames '" + value + "'", false;
+            options.frames = *frames;
+        } else {
+            return error = "unknown argument '" + name + "'", false;
+        }
+    }
+    if (options.frames == 0) return error = "--frames is required", false;
+    if (options.kind != "cpu" && !haveSize) return error = "--size is required", false;
+    return true;
+}
+
+double millisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// The first frame also pays for the driver's shader compilation, so it is not measured.
+template <typename Frame>
+double medianFrameMs(int frames, Frame frame) {
+    frame();
+    std::vector<double> times;
+    for (int i = 0; i < frames; ++i) {
+        const Clock::time_point start = Clock::now();
+        frame();
+        times.push_back(millisecondsSince(start));
+    }
+    return median(times);
+}
+
+double sceneFrameMs(const BenchOptions& options) {
+    setupScene();
+    setSceneTime(BenchTime);
+    if (options.smallSide > 0)
+        forceResolution(ResolutionMode::Small, options.smallSide);
+    else
+        forceResolution(ResolutionMode::Full, MaxCloudsTextureSize);
+    return medianFrameMs(options.frames, [] {
+        renderFrame();
+        gl::glFinish();
+    });
+}
+
+double bareFrameMs(const BenchOptions& options) {
+    tools::BareSkyPass pass;
+    return medianFrameMs(options.frames,
+                         [&] { pass.drawAndFinish(options.width, options.height, BenchTime); });
+}
+
+double cpuFrameNs(const BenchOptions& options) {
+    setupScene();
+    const tools::NoOpFrameGL noOp;
+    // Past the decision, as nearly every frame of a run is.
+    for (int i = 0; i < 12; ++i) renderFrame();
+    const Clock::time_point start = Clock::now();
+    for (int i = 0; i < options.frames; ++i) renderFrame();
+    return millisecondsSince(start) * 1.0e6 / options.frames;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    BenchOptions options;
+    std::string error;
+    if (!parse(argc, argv, options, error)) return usage(error);
+
+    GLFWwindow* window = tools::openRenderWindow(options.width, options.height, "veltarion-bench");
+    if (window == nullptr) return 1;
+    if (options.kind == "renderer") {
+        std::printf("%s\n", reinterpret_cast<const char*>(gl::glGetString(GL_RENDERER)));
+        tools::closeRenderWindow(window);
+        return 0;
+    }
+    double result = 0.0;
+    if (options.kind == "scene")
+        result = sceneFrameMs(options);
+    else if (options.kind == "bare")
+        result = bareFrameMs(options);
+    else
+        result = cpuFrameNs(options);
+    std::printf("%.3f\n", result);
+    tools::closeRenderWindow(window);
+    return 0;
+}
