@@ -25,6 +25,16 @@ std::string argumentText(Number number) {
     return std::to_string(number);
 }
 
+// Appended piece by piece: "a" + std::string trips a false -Wrestrict in GCC 12 at -O3.
+std::string spaceSeparated(GLsizei count, const GLuint* values) {
+    std::string text;
+    for (GLsizei i = 0; i < count; ++i) {
+        if (i > 0) text += ' ';
+        text += std::to_string(values[i]);
+    }
+    return text;
+}
+
 }  // namespace
 
 GLDrawRecorder::GLDrawRecorder() {
@@ -80,9 +90,7 @@ void GLDrawRecorder::genBuffers(GLsizei count, GLuint* buffers) {
 }
 
 void GLDrawRecorder::deleteBuffers(GLsizei count, const GLuint* buffers) {
-    std::string names;
-    for (GLsizei i = 0; i < count; ++i) names += (i == 0 ? "" : " ") + std::to_string(buffers[i]);
-    log("glDeleteBuffers", count, names.c_str());
+    log("glDeleteBuffers", count, spaceSeparated(count, buffers).c_str());
 }
 
 void GLDrawRecorder::bindBuffer(GLenum target, GLuint buffer) {
@@ -156,9 +164,7 @@ void GLDrawRecorder::framebufferTexture(GLenum target, GLenum attachment, GLuint
 }
 
 void GLDrawRecorder::drawBuffers(GLsizei count, const GLenum* buffers) {
-    std::string list;
-    for (GLsizei i = 0; i < count; ++i) list += (i == 0 ? "" : " ") + std::to_string(buffers[i]);
-    log("glDrawBuffers", count, list.c_str());
+    log("glDrawBuffers", count, spaceSeparated(count, buffers).c_str());
 }
 
 GLenum GLDrawRecorder::checkFramebufferStatus(GLenum target) {

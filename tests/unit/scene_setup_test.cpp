@@ -59,6 +59,11 @@ TEST(SceneSetupTest, BuildsTextureProgramDrawableTargetAndLocationsInThatOrder) 
         "glGetUniformLocation(3, renderMode)",
     };
     EXPECT_EQ(tail, expected);
+
+    // Left behind: the target bound, its texture on unit 0, which stays active, no program.
+    EXPECT_EQ(fixture.recorder.callsStartingWith("glActiveTexture"),
+              std::vector<std::string>{"glActiveTexture(33984)"});
+    EXPECT_TRUE(fixture.recorder.callsStartingWith("glUseProgram").empty());
 }
 
 TEST(SceneSetupTest, LeavesTheSceneMeasuringAtFullResolution) {
