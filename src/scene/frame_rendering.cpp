@@ -33,13 +33,13 @@ void bindTextureToUnit(GLenum unit, GLuint texture) {
     gl::glBindTexture(GL_TEXTURE_2D, texture);
 }
 
-void clearFramebuffer(GLuint frameBuffer) {
+void bindAndClear(GLuint frameBuffer) {
     gl::glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
     gl::glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 void drawFullResolution(SceneVariables& scene, const WindowSize& window) {
-    clearFramebuffer(0);
+    bindAndClear(0);
     bindTextureToUnit(GL_TEXTURE1, scene.noiseTexture->textureId());
     drawSkyPass(scene, window.width, window.height, RayMarchMode);
 }
@@ -47,10 +47,10 @@ void drawFullResolution(SceneVariables& scene, const WindowSize& window) {
 void drawSmallResolution(SceneVariables& scene, const WindowSize& window) {
     const int side = scene.cloudsTextureSize;
     // Pass 1 relies on the noise texture that the previous frame left bound to unit 1.
-    clearFramebuffer(scene.frameBuffer);
+    bindAndClear(scene.frameBuffer);
     drawSkyPass(scene, side, side, RayMarchMode);
 
-    clearFramebuffer(0);
+    bindAndClear(0);
     bindTextureToUnit(GL_TEXTURE0, scene.frameBufferTexture);
     bindTextureToUnit(GL_TEXTURE1, scene.noiseTexture->textureId());
     drawSkyPass(scene, window.width, window.height, CopySquareMode);
