@@ -9,7 +9,14 @@ a window manager, input synthesised on the X side does not reliably reach the wi
 Times: a Wine process takes a second or more to start here, and one frame of the clouds on a
 software renderer shared with other processes can take a good part of a second. "Promptly"
 is therefore measured from the moment the posted message is in the window's queue (the helper
-has returned) to the exit of the screensaver, and allowed PROMPT_SECONDS.
+has returned) to the exit of the screensaver, and allowed PROMPT_SECONDS. Input is sent only
+once the screensaver is in its frame loop (its first frame is on the screen, or for a preview
+its thread answers messages again): before that, shader compilation and scene setup would
+count against the bound.
+
+A Wine program started while the screensaver is still starting up can hang in Wine's own
+start-up, whatever it was asked to do; the helper is therefore run with a short time limit
+and started again when it hangs (every action is safe to repeat).
 """
 
 import ctypes
@@ -30,7 +37,9 @@ PREVIEW_SIZE = (152, 112)
 FIRST_START_SECONDS = 90  # the first Wine start in a prefix, llvmpipe compiling the shaders
 PROMPT_SECONDS = 3.0  # "within a second" plus the frame in flight on a shared software renderer
 STILL_RUNNING_SECONDS = 2.0
-HELPER_SECONDS = 60  # one run of the input helper, Wine start included
+HELPER_SECONDS = 20  # one run of the input helper, Wine start included
+HELPER_ATTEMPTS = 3
+MIN_FRAME_COLOURS = 16  # a drawn sky has many; a blank or unpainted window has one or two
 
 
 def windows_program():
@@ -135,8 +144,15 @@ class WineSession(unittest.TestCase):
         command = [self.loader, str(SEND_INPUT)]
         if wait:
             command += ["--wait", str(wait)]
-        result = subprocess.run(command + [title, action], env=self.env, capture_output=True,
-                                text=True, timeout=wait + HELPER_SECONDS)
+        for attempt in range(HELPER_ATTEMPTS):
+            try:
+                result = subprocess.run(command + [title, action], env=self.env,
+                                        capture_output=True, text=True,
+                                        timeout=wait + HELPER_SECONDS)
+                break
+            except subprocess.TimeoutExpired:
+                if attempt + 1 == HELPER_ATTEMPTS:
+                    raise
         if result.returncode == 3:
             return None
         self.assertEqual(result.returncode, 0, f"send_input {title} {action}: {result.stderr}")
@@ -160,19 +176,30 @@ class WineSession(unittest.TestCase):
         return len(boxes)
 
     def wait_for_screensaver(self, process, count=1, timeout=FIRST_START_SECONDS):
-        """Waits until `count` visible "Veltarion" windows exist, dismissing error boxes on the
-        way; fails if the process ends first."""
+        """Waits until `count` visible "Veltarion" windows exist and a first frame is on the
+        screen, dismissing error boxes on the way; fails if the process ends first.
+        Watches the X side only until then: no Wine program is started during start-up."""
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
             self.dismiss_error_boxes()
-            info = self.window_info("Veltarion")
-            if info["count"] >= count and info["visible"]:
-                return info
+            windows = harness.find_windows(self.env, "^Veltarion$")
+            # Full-screen windows cover each other: the one on top shows a frame.
+            if len(windows) >= count and any(self.shows_a_frame(w) for w in windows):
+                return self.window_info("Veltarion")
             if process.poll() is not None:
-                self.fail(f"the screensaver ended with {process.returncode} before its window "
-                          "appeared")
+                self.fail(f"the screensaver ended with {process.returncode} before its first "
+                          "frame")
             time.sleep(0.5)
-        self.fail(f"fewer than {count} Veltarion windows after {timeout} s")
+        self.fail(f"fewer than {count} Veltarion windows with a drawn frame after {timeout} s")
+
+    def shows_a_frame(self, window):
+        try:
+            crop = harness.window_geometry(self.env, window)
+            shot = harness.screenshot(self.env, harness.artifacts("windows-frame.png"), crop)
+            colours, _ = harness.image_stats(shot)
+        except (subprocess.CalledProcessError, KeyError):
+            return False  # the window went away or is not mapped yet
+        return colours >= MIN_FRAME_COLOURS
 
     def assert_ends_promptly(self, process, action):
         action()
@@ -215,6 +242,7 @@ class FullScreen(WineSession):
     def test_close_request_ends_with_code_zero(self):
         requests = {
             "WM_CLOSE": lambda: self.send("Veltarion", "close"),
+            "SC_CLOSE": lambda: self.send("Veltarion", "sysclose"),
             "X WM_DELETE_WINDOW": lambda: [
                 x_close_request(self.xvfb.display, window)
                 for window in harness.find_windows(self.env, "^Veltarion$")],
@@ -288,7 +316,21 @@ class Preview(WineSession):
         host = TestHost(self)
         preview = self.launch("/p", str(host.handle))
         host.wait_property(self, "yes")
+        self.wait_for_frame_loop(preview)
         return host, preview
+
+    def wait_for_frame_loop(self, preview, timeout=FIRST_START_SECONDS):
+        """The preview's window belongs to the host, so its first frame cannot be seen; but
+        after attaching, its thread handles messages (those of GLFW's hidden helper window)
+        only in the frame loop's event poll."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if self.send("GLFW message window", "ping") == "responding 1\n":
+                return
+            if preview.poll() is not None:
+                self.fail(f"the preview ended with {preview.returncode} before its frame loop")
+            time.sleep(0.5)
+        self.fail(f"the preview did not reach its frame loop within {timeout} s")
 
     def test_attaches_to_the_host_window_and_keeps_its_size(self):
         host, preview = self.start_preview()

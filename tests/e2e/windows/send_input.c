@@ -5,7 +5,11 @@
  *   key      posts WM_KEYDOWN (the space bar, with its scan code) to the window
  *   button   posts WM_LBUTTONDOWN at (10, 10)
  *   move     posts a few WM_MOUSEMOVE across the window
- *   close    posts WM_CLOSE
+ *   close    posts WM_CLOSE (what a program or the system asks a window to close with)
+ *   sysclose posts WM_SYSCOMMAND SC_CLOSE (the close command of the taskbar or Alt+F4;
+ *            the default window procedure turns it into WM_CLOSE)
+ *   ping     prints "responding 1" if the window's thread handles a sent message within
+ *            half a second, else "responding 0": the thread is in its message loop
  *   info     prints "count N" (windows with that title), then for the first one
  *            "client WxH", "visible 0|1" and "handle DECIMAL"
  * With --wait, polls for up to SECONDS until such a window exists.
@@ -63,8 +67,10 @@ int main(int argc, char** argv) {
         argument = 3;
     }
     if (argc - argument != 2) {
-        fputs("usage: veltarion-send-input [--wait SECONDS] TITLE key|button|move|close|info\n",
-              stderr);
+        fputs(
+            "usage: veltarion-send-input [--wait SECONDS] TITLE "
+            "key|button|move|close|sysclose|ping|info\n",
+            stderr);
         return kUsage;
     }
     const char* title = argv[argument];
@@ -91,6 +97,13 @@ int main(int argc, char** argv) {
         postMouseMoves(window);
     } else if (strcmp(action, "close") == 0) {
         PostMessageA(window, WM_CLOSE, 0, 0);
+    } else if (strcmp(action, "sysclose") == 0) {
+        PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+    } else if (strcmp(action, "ping") == 0) {
+        DWORD_PTR ignored = 0;
+        const LRESULT answered =
+            SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 500, &ignored);
+        printf("responding %d\n", answered ? 1 : 0);
     } else if (strcmp(action, "info") == 0) {
         printInfo(&search);
     } else {
