@@ -223,6 +223,20 @@ class FullScreen(WineSession):
         self.assertEqual(info["client"], SCREEN)
         self.assert_still_running(process, "the screensaver must keep running without input")
 
+        # A sky with clouds that moves: top and bottom differ, and so do two moments.
+        window = harness.find_windows(self.env, "^Veltarion$")[0]
+        crop = harness.window_geometry(self.env, window)
+        first = harness.screenshot(self.env, harness.artifacts("windows-flight-1.png"), crop)
+        colours, _ = harness.image_stats(first)
+        self.assertGreater(colours, 100, "expected a sky with clouds, not a flat frame")
+        self.assertNotEqual(harness.pixel(first, crop[2] // 2, 10),
+                            harness.pixel(first, crop[2] // 2, crop[3] - 10))
+        time.sleep(2)
+        later = harness.screenshot(self.env, harness.artifacts("windows-flight-2.png"), crop)
+        difference = harness.run(["compare", "-metric", "AE", str(first), str(later), "null:"],
+                                 self.env).stderr.strip()
+        self.assertNotEqual(difference, "0", "the picture should move over time")
+
     def test_key_or_mouse_button_ends_with_code_zero(self):
         for action in ("key", "button"):
             with self.subTest(action=action):
