@@ -2,6 +2,8 @@
 // bitmap's bytes divided by 255, in stored row order.
 #include <gtest/gtest.h>
 
+#include "gl/gl_context_test.h"
+
 #ifndef GLFW_INCLUDE_NONE
 #define GLFW_INCLUDE_NONE
 #endif
@@ -21,26 +23,14 @@ namespace {
 constexpr int NoiseBitmapId = 223;
 constexpr int NoiseSize = 256;
 
-class NoiseTextureInContext : public ::testing::Test {
+class NoiseTextureInContext : public GLContextTest {
   protected:
     void SetUp() override {
-        ASSERT_EQ(glfwInit(), GLFW_TRUE) << "needs an X display (run under xvfb-run)";
-        glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-        glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
-        glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
-        window_ = glfwCreateWindow(32, 32, "noise texture test", nullptr, nullptr);
-        ASSERT_NE(window_, nullptr);
-        glfwMakeContextCurrent(window_);
-        saved_ = saveOpenGLEntryPoints();
-        loadOpenGLEntryPoints();
+        ASSERT_NO_FATAL_FAILURE(openContext(32, 32, "noise texture test"));
         ASSERT_NE(gl::glGetTexImage, nullptr);
         ASSERT_NE(gl::glTexStorage2D, nullptr);
     }
-    void TearDown() override {
-        restoreOpenGLEntryPoints(saved_);
-        if (window_ != nullptr) glfwDestroyWindow(window_);
-        glfwTerminate();
-    }
+    void TearDown() override { closeContext(); }
 
     // Level `level` of the texture bound to unit 0, as RGBA floats.
     static std::vector<float> readLevel(int level, int side) {
@@ -51,8 +41,6 @@ class NoiseTextureInContext : public ::testing::Test {
     }
 
   private:
-    GLFWwindow* window_ = nullptr;
-    OpenGLEntryPointSnapshot saved_{};
 };
 
 TEST_F(NoiseTextureInContext, LevelZeroHoldsTheBitmapBytesOverTwoHundredFiftyFive) {

@@ -2,6 +2,8 @@
 // picture of sky and clouds, on both render paths.
 #include <gtest/gtest.h>
 
+#include "gl/gl_context_test.h"
+
 #ifndef GLFW_INCLUDE_NONE
 #define GLFW_INCLUDE_NONE
 #endif
@@ -27,29 +29,17 @@ constexpr int Height = 48;
 
 using Pixel = std::array<std::uint8_t, 3>;
 
-class SceneInContext : public ::testing::Test {
+class SceneInContext : public GLContextTest {
   protected:
     void SetUp() override {
-        ASSERT_EQ(glfwInit(), GLFW_TRUE) << "needs an X display (run under xvfb-run)";
-        glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-        glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
-        glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
-        window_ = glfwCreateWindow(Width, Height, "scene test", nullptr, nullptr);
-        ASSERT_NE(window_, nullptr);
-        glfwMakeContextCurrent(window_);
-        saved_ = saveOpenGLEntryPoints();
-        loadOpenGLEntryPoints();
+        ASSERT_NO_FATAL_FAILURE(openContext(Width, Height, "scene test"));
         savedWindowSize_ = gWindowSize;
         gWindowSize.set(Width, Height);
     }
     void TearDown() override {
-        if (window_ != nullptr) {
-            teardownScene();
-            glfwDestroyWindow(window_);
-        }
+        if (window_ != nullptr) teardownScene();
         gWindowSize = savedWindowSize_;
-        restoreOpenGLEntryPoints(saved_);
-        glfwTerminate();
+        closeContext();
     }
 
     // The back buffer, bottom row first.
@@ -74,8 +64,6 @@ class SceneInContext : public ::testing::Test {
     }
 
   private:
-    GLFWwindow* window_ = nullptr;
-    OpenGLEntryPointSnapshot saved_{};
     WindowSize savedWindowSize_;
 };
 

@@ -2,6 +2,8 @@
 // locations; a broken shader shows the driver's log and its fixed message, then exits.
 #include <gtest/gtest.h>
 
+#include "gl/gl_context_test.h"
+
 #ifndef GLFW_INCLUDE_NONE
 #define GLFW_INCLUDE_NONE
 #endif
@@ -39,18 +41,10 @@ void recordExit(int code) {
     gExits.push_back(code);
 }
 
-class ShaderProgramInContext : public ::testing::Test {
+class ShaderProgramInContext : public GLContextTest {
   protected:
     void SetUp() override {
-        ASSERT_EQ(glfwInit(), GLFW_TRUE) << "needs an X display (run under xvfb-run)";
-        glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-        glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
-        glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
-        window_ = glfwCreateWindow(32, 32, "shader program test", nullptr, nullptr);
-        ASSERT_NE(window_, nullptr);
-        glfwMakeContextCurrent(window_);
-        saved_ = saveOpenGLEntryPoints();
-        loadOpenGLEntryPoints();
+        ASSERT_NO_FATAL_FAILURE(openContext(32, 32, "shader program test"));
         gBoxes.clear();
         gExits.clear();
         previousBox_ = platform::setMessageBoxFunction(recordBox);
@@ -60,14 +54,10 @@ class ShaderProgramInContext : public ::testing::Test {
         ResourceOverlay::clear();
         platform::setMessageBoxFunction(previousBox_);
         platform::setExitFunction(previousExit_);
-        restoreOpenGLEntryPoints(saved_);
-        if (window_ != nullptr) glfwDestroyWindow(window_);
-        glfwTerminate();
+        closeContext();
     }
 
   private:
-    GLFWwindow* window_ = nullptr;
-    OpenGLEntryPointSnapshot saved_{};
     platform::MessageBoxFunction previousBox_ = nullptr;
     platform::ExitFunction previousExit_ = nullptr;
 };

@@ -1,0 +1,41 @@
+// Base fixture of the real-context tests: a hidden window with the program's 2.0 context
+// hints, made current, with the OpenGL entry points loaded; everything put back afterwards.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <GLFW/glfw3.h>
+
+#include "host/gl_loader.h"
+
+namespace veltarion {
+
+class GLContextTest : public ::testing::Test {
+  protected:
+    // Call from SetUp (wrapped in ASSERT_NO_FATAL_FAILURE).
+    void openContext(int width, int height, const char* title) {
+        ASSERT_EQ(glfwInit(), GLFW_TRUE) << "needs an X display (run under xvfb-run)";
+        glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+        glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
+        glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+        window_ = glfwCreateWindow(width, height, title, nullptr, nullptr);
+        ASSERT_NE(window_, nullptr);
+        glfwMakeContextCurrent(window_);
+        saved_ = saveOpenGLEntryPoints();
+        loadOpenGLEntryPoints();
+    }
+
+    void closeContext() {
+        restoreOpenGLEntryPoints(saved_);
+        if (window_ != nullptr) glfwDestroyWindow(window_);
+        window_ = nullptr;
+        glfwTerminate();
+    }
+
+    GLFWwindow* window_ = nullptr;
+
+  private:
+    OpenGLEntryPointSnapshot saved_{};
+};
+
+}  // namespace veltarion
