@@ -7,6 +7,7 @@ Paths come from the environment when scripts/test sets them, else from the usual
 import os
 import shutil
 import subprocess
+import sys
 import tempfile
 import time
 from pathlib import Path
@@ -15,7 +16,21 @@ ROOT = Path(__file__).resolve().parents[2]
 BUILD = Path(os.environ.get("VELTARION_BUILD", ROOT / "build"))
 LINUX_BUILD = Path(os.environ.get("VELTARION_LINUX_BUILD", BUILD / "linux"))
 LINUX_EXE = Path(os.environ.get("VELTARION_LINUX_EXE", LINUX_BUILD / "veltarion"))
-WINDOWS_EXE = Path(os.environ.get("VELTARION_WINDOWS_EXE", BUILD / "windows" / "Veltarion.scr"))
+
+
+def _windows_program():
+    """The Windows executable under test: VELTARION_WINDOWS_EXE when set; else the 32-bit
+    product where this kernel can start 32-bit Wine, else the x86-64 build of the same code."""
+    if "VELTARION_WINDOWS_EXE" in os.environ:
+        return Path(os.environ["VELTARION_WINDOWS_EXE"])
+    sys.path.insert(0, str(ROOT / "tests" / "windows"))
+    import wine  # noqa: E402  (the Wine helpers live beside the Windows unit-test runner)
+    if wine.kernel_runs_32bit():
+        return BUILD / "windows" / "Veltarion.scr"
+    return BUILD / "windows-x64" / "Veltarion.scr"
+
+
+WINDOWS_EXE = _windows_program()
 X11_CLOSE = LINUX_BUILD / "tests" / "e2e" / "veltarion-x11-close"
 ARTIFACTS = BUILD / "e2e-artifacts"
 

@@ -25,7 +25,6 @@ import subprocess
 import sys
 import time
 import unittest
-from pathlib import Path
 
 import harness
 
@@ -42,17 +41,7 @@ HELPER_ATTEMPTS = 3
 MIN_FRAME_COLOURS = 16  # a drawn sky has many; a blank or unpainted window has one or two
 
 
-def windows_program():
-    """The executable under test. Set VELTARION_WINDOWS_EXE to choose. Otherwise the 32-bit
-    product where this kernel can run 32-bit Wine, else the 64-bit build of the same code."""
-    if "VELTARION_WINDOWS_EXE" in os.environ:
-        return Path(os.environ["VELTARION_WINDOWS_EXE"])
-    if wine.kernel_runs_32bit():
-        return harness.BUILD / "windows" / "Veltarion.scr"
-    return harness.BUILD / "windows-x64" / "Veltarion.scr"
-
-
-PROGRAM = windows_program()
+PROGRAM = harness.WINDOWS_EXE
 HELPERS = wine.build_root_of(PROGRAM) / "tests" / "e2e" / "windows"
 SEND_INPUT = HELPERS / "veltarion_send_input.exe"
 TEST_HOST = HELPERS / "veltarion_test_host.exe"
