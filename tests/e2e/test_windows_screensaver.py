@@ -20,7 +20,6 @@ and started again when it hangs (every action is safe to repeat).
 """
 
 import ctypes
-import os
 import subprocess
 import sys
 import time
