@@ -84,7 +84,8 @@ class HostWindows {
         XGetWindowAttributes(display_, window, &attributes);
         return attributes.map_state == IsViewable;
     }
-    Window parentOf(Window window) const {
+    // The window's parent and its number of children.
+    std::pair<Window, unsigned int> treeOf(Window window) const {
         Window root = 0;
         Window parent = 0;
         Window* children = nullptr;
@@ -93,19 +94,10 @@ class HostWindows {
         if (children != nullptr) {
             XFree(children);
         }
-        return parent;
+        return {parent, count};
     }
-    unsigned int childCount(Window window) const {
-        Window root = 0;
-        Window parent = 0;
-        Window* children = nullptr;
-        unsigned int count = 0;
-        XQueryTree(display_, window, &root, &parent, &children, &count);
-        if (children != nullptr) {
-            XFree(children);
-        }
-        return count;
-    }
+    Window parentOf(Window window) const { return treeOf(window).first; }
+    unsigned int childCount(Window window) const { return treeOf(window).second; }
     // The "GLFW" property of the host: its type and first value, or nullopt when absent.
     std::optional<std::pair<Atom, unsigned long>> attachProperty() const {
         const Atom name = XInternAtom(display_, "GLFW", False);
