@@ -1,6 +1,6 @@
-# Cross toolchain for a 64-bit build of the windows target. The product is the 32-bit build
-# (mingw-i686.cmake); this one exists so the Windows code can run its tests under 64-bit Wine
-# on machines whose kernel cannot execute 32-bit programs (and so cannot start 32-bit Wine).
+# Cross toolchain for the 64-bit build of the windows target: the Veltarion.scr for 64-bit
+# Windows, and the build the Windows tests run under 64-bit Wine on machines whose kernel
+# cannot execute 32-bit programs (and so cannot start 32-bit Wine).
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)

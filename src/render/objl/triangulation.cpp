@@ -1,7 +1,12 @@
 #include "render/objl/triangulation.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cstddef>
+
+// The edge tests decide in single precision. A build that evaluates float expressions in
+// wider registers (x87) puts points near an edge on the other side and picks other ears.
+static_assert(FLT_EVAL_METHOD == 0, "compile floating point with SSE (-msse2 -mfpmath=sse)");
 
 namespace objl {
 
