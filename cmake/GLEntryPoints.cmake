@@ -1,6 +1,7 @@
 # The OpenGL entry-point table, generated at build time from the Khronos core header that the
 # build machine's libgl-dev installs. Both targets read the same host header, so the table is
-# identical; the cross build only gets the __stdcall calling convention. The generated header
+# identical; the cross build only gets the __stdcall calling convention, and compiles a
+# generated check that every pointer's type equals the system's prototype. The generated header
 # needs KHR/khrplatform.h, which is copied next to it so the cross build never depends on the
 # mingw sysroot's copy.
 set(VELTARION_GLCOREARB_H /usr/include/GL/glcorearb.h CACHE FILEPATH "Khronos GL/glcorearb.h")
@@ -15,6 +16,11 @@ set(VELTARION_GL_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated/gl)
 set(VELTARION_GL_GENERATOR ${CMAKE_SOURCE_DIR}/tools/gl/gen_gl_entry_points.py)
 set(VELTARION_GL_OUTPUTS ${VELTARION_GL_GENERATED_DIR}/include/gl/entry_points.h
                          ${VELTARION_GL_GENERATED_DIR}/entry_points.cpp)
+if(VELTARION_TARGET STREQUAL "windows")
+  # Compares against the Windows system headers and defines nothing: a table whose pointers
+  # lost __stdcall fails to build here instead of crashing the 32-bit program.
+  list(APPEND VELTARION_GL_OUTPUTS ${VELTARION_GL_GENERATED_DIR}/calling_convention_check.cpp)
+endif()
 set(VELTARION_GL_KHRPLATFORM_COPY ${VELTARION_GL_GENERATED_DIR}/include/KHR/khrplatform.h)
 
 set(VELTARION_GL_GENERATOR_ARGS --glcorearb ${VELTARION_GLCOREARB_H} --out ${VELTARION_GL_GENERATED_DIR})
