@@ -28,12 +28,12 @@ std::string upperCase(std::string_view text) {
 }
 
 // Pixels of a bitmap resource through GDI: LoadBitmapA gives a device-dependent bitmap, and
-// GetDIBits reads it back as 32-bit B, G, R, x rows in bottom-up order.
+// GetDIBits reads it back as 32-bit B, G, R, x rows in bottom-up order. GetDIBits must not be
+// given a bitmap that is selected into a device context, so the bitmap is selected nowhere:
+// the desktop's device context only supplies the colour format.
 std::optional<BitmapPixels> readBitmapThroughGdi(HBITMAP bitmap) {
     HWND desktop = GetDesktopWindow();
     HDC desktopDc = GetDC(desktop);
-    HDC memoryDc = CreateCompatibleDC(desktopDc);
-    HGDIOBJ previous = SelectObject(memoryDc, bitmap);
 
     // Room for a full colour table behind the header: a driver may write colour masks
     // there, which a single colour entry could not hold.
@@ -65,8 +65,6 @@ std::optional<BitmapPixels> readBitmapThroughGdi(HBITMAP bitmap) {
         }
     }
 
-    SelectObject(memoryDc, previous);
-    DeleteDC(memoryDc);
     ReleaseDC(desktop, desktopDc);
     return result;
 }
