@@ -2,12 +2,12 @@
 #include "platform/platform.h"
 
 #include "glfw_attach.h"
+#include "platform/win32/host_window_win32.h"
 
 namespace veltarion::platform {
 
 GLFWwindow* attachToHostWindow(HostWindowHandle host) {
-    return glfwAttachWin32Window(reinterpret_cast<HWND>(static_cast<std::uintptr_t>(host)),
-                                 nullptr);
+    return glfwAttachWin32Window(hostWindowFromNumber(host), nullptr);
 }
 
 }  // namespace veltarion::platform

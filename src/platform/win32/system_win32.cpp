@@ -8,23 +8,16 @@
 
 #include <cstdint>
 
+#include "platform/win32/host_window_win32.h"
+
 namespace veltarion::platform {
-namespace {
-
-// Window handles are 32-bit values even in a 64-bit process, so the number from the
-// command line converts back to the handle losslessly.
-HWND toWindow(HostWindowHandle host) {
-    return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(host));
-}
-
-}  // namespace
 
 int systemVersion() {
     return windowsVersionNumber(static_cast<std::uint32_t>(GetVersion()));
 }
 
 std::optional<std::pair<int, int>> hostWindowClientSize(HostWindowHandle host) {
-    const HWND window = toWindow(host);
+    const HWND window = hostWindowFromNumber(host);
     RECT client{};
     if (!IsWindow(window) || !GetClientRect(window, &client)) return std::nullopt;
     return std::pair{static_cast<int>(client.right - client.left),
@@ -33,7 +26,7 @@ std::optional<std::pair<int, int>> hostWindowClientSize(HostWindowHandle host) {
 
 bool hostWindowUsable(HostWindowHandle host) {
     // IsWindowEnabled is also false for a handle whose window has been destroyed.
-    return IsWindowEnabled(toWindow(host)) != FALSE;
+    return IsWindowEnabled(hostWindowFromNumber(host)) != FALSE;
 }
 
 void openWebAddress(const char* address, void* owner) {

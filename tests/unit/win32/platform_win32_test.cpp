@@ -1,5 +1,6 @@
 // The Win32 platform services against the real system (run under Wine in CI).
 #include "platform/platform.h"
+#include "platform/win32/host_window_win32.h"
 #include "platform/windows_version.h"
 
 #define WIN32_LEAN_AND_MEAN
@@ -70,6 +71,25 @@ TEST(SystemVersion, AgreesWithTheVersionTheSystemReports) {
     ASSERT_TRUE(GetVersionExA(&info));
     EXPECT_EQ(platform::systemVersion(),
               static_cast<int>(info.dwMajorVersion * 10 + info.dwMinorVersion));
+}
+
+struct HandleCase {
+    platform::HostWindowHandle number;
+    std::intptr_t handle;
+};
+
+// A 64-bit process widens the 32-bit number by sign extension; a 32-bit one keeps its bits.
+TEST(HostWindowNumber, BecomesTheHandleBySignExtension) {
+    const HandleCase cases[] = {
+        {0x00000000u, 0},          {0x00010010u, 0x00010010},
+        {0x7FFFFFFFu, 0x7FFFFFFF}, {0x80000000u, std::intptr_t{INT32_MIN}},
+        {0xFFFFFFFEu, -2},
+    };
+    for (const HandleCase& c : cases) {
+        EXPECT_EQ(reinterpret_cast<std::intptr_t>(platform::hostWindowFromNumber(c.number)),
+                  c.handle)
+            << std::hex << c.number;
+    }
 }
 
 // A top-level window whose client area has the given size, destroyed with the fixture.
