@@ -5,6 +5,7 @@
 #include "gl/entry_points.h"
 #include "host/gl_loader.h"
 #include "host/window_callbacks.h"
+#include "host/window_hints.h"
 #include "host/window_icon.h"
 #include "host/window_size.h"
 #include "platform/platform.h"
@@ -87,6 +88,8 @@ void ScreensaverApp::openWindow() {
     if (args->mode == LaunchMode::Preview) {
         window = platform::attachToHostWindow(args->hostWindow);
     } else {
+        GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+        setFullScreenWindowHints(monitor ? glfwGetVideoMode(monitor) : nullptr, glfwWindowHint);
         window = glfwCreateWindow(gWindowSize.width, gWindowSize.height, "Veltarion",
                                   glfwGetPrimaryMonitor(), nullptr);
     }
