@@ -22,9 +22,15 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
 
 if(VELTARION_TARGET STREQUAL "windows")
   enable_language(RC)
-  add_library(veltarion_resources OBJECT ${VELTARION_RESOURCE_SCRIPT})
+  # The file properties (version resource) take their numbers from project(VERSION).
+  set(version_header_dir ${CMAKE_BINARY_DIR}/generated/version)
+  configure_file(${CMAKE_SOURCE_DIR}/resources/veltarion_version.h.in
+                 ${version_header_dir}/veltarion_version.h @ONLY)
+  add_library(veltarion_resources OBJECT ${VELTARION_RESOURCE_SCRIPT}
+                                         ${CMAKE_SOURCE_DIR}/resources/version.rc)
   # windres looks for the named files in its include directories.
-  target_include_directories(veltarion_resources PRIVATE ${CMAKE_SOURCE_DIR}/resources)
+  target_include_directories(veltarion_resources PRIVATE ${CMAKE_SOURCE_DIR}/resources
+                                                         ${version_header_dir})
   set_source_files_properties(${VELTARION_RESOURCE_SCRIPT} PROPERTIES
                               OBJECT_DEPENDS "${VELTARION_RESOURCE_INPUTS}")
 else()

@@ -5,6 +5,7 @@ Paths come from the environment when scripts/test sets them, else from the usual
 """
 
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -198,6 +199,15 @@ def private_runtime_dir():
     path = tempfile.mkdtemp(prefix="veltarion-e2e-")
     os.chmod(path, 0o700)
     return path
+
+
+DIST = Path(os.environ.get("VELTARION_DIST", ROOT / "dist"))
+
+
+def project_version():
+    """The one version, as the top-level CMakeLists.txt declares it."""
+    text = (ROOT / "CMakeLists.txt").read_text()
+    return re.search(r"project\(Veltarion VERSION (\d+\.\d+\.\d+)", text).group(1)
 
 
 def require(path):

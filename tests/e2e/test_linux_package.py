@@ -1,7 +1,6 @@
 """The Debian package that scripts/package builds: its files where xscreensaver and Debian
 expect them, its control fields, and the version from the one place it is kept."""
 
-import re
 import subprocess
 import tempfile
 import unittest
@@ -9,18 +8,13 @@ from pathlib import Path
 
 import harness
 
-DIST = harness.ROOT / "dist"
-
-
-def project_version():
-    text = (harness.ROOT / "CMakeLists.txt").read_text()
-    return re.search(r"project\(Veltarion VERSION (\d+\.\d+\.\d+)", text).group(1)
+DIST = harness.DIST
 
 
 class Package(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        version = project_version()
+        version = harness.project_version()
         arch = subprocess.run(["dpkg", "--print-architecture"], capture_output=True, text=True,
                               check=True).stdout.strip()
         cls.deb = DIST / f"veltarion_{version}_{arch}.deb"
