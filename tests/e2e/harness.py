@@ -24,8 +24,8 @@ def _windows_program():
     product where this kernel can start 32-bit Wine, else the x86-64 build of the same code."""
     if "VELTARION_WINDOWS_EXE" in os.environ:
         return Path(os.environ["VELTARION_WINDOWS_EXE"])
-    sys.path.insert(0, str(ROOT / "tests" / "windows"))
-    import wine  # noqa: E402  (the Wine helpers live beside the Windows unit-test runner)
+    sys.path.insert(0, str(ROOT / "tests" / "e2e" / "windows"))
+    import wine  # noqa: E402  (the Wine helpers live beside the Windows test programs)
     if wine.kernel_runs_32bit():
         return BUILD / "windows" / "Veltarion.scr"
     return BUILD / "windows-x64" / "Veltarion.scr"

@@ -24,7 +24,7 @@ from pathlib import Path
 
 import harness
 
-sys.path.insert(0, str(harness.ROOT / "tests" / "windows"))
+sys.path.insert(0, str(harness.ROOT / "tests" / "e2e" / "windows"))
 import wine  # noqa: E402
 
 SCREEN = (800, 600)

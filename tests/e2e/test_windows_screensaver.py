@@ -27,7 +27,7 @@ import unittest
 
 import harness
 
-sys.path.insert(0, str(harness.ROOT / "tests" / "windows"))
+sys.path.insert(0, str(harness.ROOT / "tests" / "e2e" / "windows"))
 import wine  # noqa: E402
 
 SCREEN = (320, 240)
