@@ -13,18 +13,10 @@
 #include "gl/entry_points.h"
 #include "host/gl_loader.h"
 #include "platform/platform.h"
+#include "support/seam_recorder.h"
 
 namespace veltarion {
 namespace {
-
-std::vector<std::string> gBoxes;
-void recordBox(const char* text, const char*, platform::MessageIcon) {
-    gBoxes.emplace_back(text);
-}
-std::vector<int> gExitCodes;
-void recordExit(int code) {
-    gExitCodes.push_back(code);
-}
 
 // One hidden window for the suite, asking for the same 2.0 context as the screensaver.
 class GLLoaderWithContext : public ::testing::Test {
@@ -50,22 +42,14 @@ class GLLoaderWithContext : public ::testing::Test {
         ASSERT_NE(window_, nullptr) << "no OpenGL window: needs an X display (xvfb-run)";
         glfwMakeContextCurrent(window_);
         saved_ = saveOpenGLEntryPoints();
-        gBoxes.clear();
-        gExitCodes.clear();
-        previousBox_ = platform::setMessageBoxFunction(recordBox);
-        previousExit_ = platform::setExitFunction(recordExit);
     }
-    void TearDown() override {
-        platform::setMessageBoxFunction(previousBox_);
-        platform::setExitFunction(previousExit_);
-        restoreOpenGLEntryPoints(saved_);
-    }
+    void TearDown() override { restoreOpenGLEntryPoints(saved_); }
+
+    fakes::SeamRecorder seams_;
 
   private:
     static inline GLFWwindow* window_ = nullptr;
     OpenGLEntryPointSnapshot saved_{};
-    platform::MessageBoxFunction previousBox_ = nullptr;
-    platform::ExitFunction previousExit_ = nullptr;
 };
 
 TEST_F(GLLoaderWithContext, FindsEveryRequiredEntryPointWithoutReporting) {
@@ -77,8 +61,7 @@ TEST_F(GLLoaderWithContext, FindsEveryRequiredEntryPointWithoutReporting) {
     for (std::string_view name : kRequiredOpenGLEntryPoints) {
         EXPECT_NE(readOpenGLEntryPoint(*findOpenGLEntryPoint(name)), nullptr) << name;
     }
-    EXPECT_TRUE(gBoxes.empty());
-    EXPECT_TRUE(gExitCodes.empty());
+    EXPECT_TRUE(seams_.quiet());
 }
 
 TEST_F(GLLoaderWithContext, CallsReachTheDriverThroughTheTable) {

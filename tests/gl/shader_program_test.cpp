@@ -15,6 +15,7 @@
 #include "gl/entry_points.h"
 #include "host/gl_loader.h"
 #include "platform/platform.h"
+#include "support/seam_recorder.h"
 #include "render/program_registry.h"
 
 namespace veltarion {
@@ -32,34 +33,15 @@ const char* const GoodFragment =
     "void main() { gl_FragColor = vec4(renderMode); }\n~";
 const char* const BrokenShader = "#version 110\nvoid main() { this is not glsl }\n~";
 
-std::vector<std::string> gBoxes;
-std::vector<int> gExits;
-void recordBox(const char* text, const char* caption, platform::MessageIcon) {
-    gBoxes.push_back(std::string(caption) + ": " + text);
-}
-void recordExit(int code) {
-    gExits.push_back(code);
-}
-
 class ShaderProgramInContext : public GLContextTest {
   protected:
-    void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(openContext(32, 32, "shader program test"));
-        gBoxes.clear();
-        gExits.clear();
-        previousBox_ = platform::setMessageBoxFunction(recordBox);
-        previousExit_ = platform::setExitFunction(recordExit);
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(openContext(32, 32, "shader program test")); }
     void TearDown() override {
         ResourceOverlay::clear();
-        platform::setMessageBoxFunction(previousBox_);
-        platform::setExitFunction(previousExit_);
         closeContext();
     }
 
-  private:
-    platform::MessageBoxFunction previousBox_ = nullptr;
-    platform::ExitFunction previousExit_ = nullptr;
+    fakes::SeamRecorder seams_;
 };
 
 TEST_F(ShaderProgramInContext, GoodShadersLinkAndAnswerLocations) {
@@ -69,7 +51,7 @@ TEST_F(ShaderProgramInContext, GoodShadersLinkAndAnswerLocations) {
     registry.add("BackgroundProgram", VertexId, FragmentId);
     GLFWProgram* program = registry.find("BackgroundProgram");
     ASSERT_NE(program, nullptr);
-    EXPECT_TRUE(gBoxes.empty());
+    EXPECT_TRUE(seams_.quiet());
 
     GLint linked = GL_FALSE;
     gl::glGetProgramiv(program->programObject(), GL_LINK_STATUS, &linked);
@@ -94,16 +76,16 @@ TEST_F(ShaderProgramInContext, BrokenShaderShowsTheDriverLogThenItsMessageAndExi
     for (const Case& c : {Case{BrokenShader, GoodFragment, "Vertex shader compilation error"},
                           Case{GoodVertex, BrokenShader, "Fragment shader compilation error"}}) {
         SCOPED_TRACE(c.message);
-        gBoxes.clear();
-        gExits.clear();
+        seams_.clear();
         ResourceOverlay::set("TEXTFILE", VertexId, c.vertex);
         ResourceOverlay::set("TEXTFILE", FragmentId, c.fragment);
         GLFWProgram broken(VertexId, FragmentId);
-        ASSERT_EQ(gBoxes.size(), 2u);
-        EXPECT_GT(gBoxes[0].size(), std::string("Debug: ").size()) << "the driver's log";
-        EXPECT_EQ(gBoxes[0].rfind("Debug: ", 0), 0u);
-        EXPECT_EQ(gBoxes[1], std::string("Debug: ") + c.message);
-        EXPECT_EQ(gExits, std::vector<int>{0});
+        const std::vector<std::string> boxes = seams_.boxTexts();
+        ASSERT_EQ(boxes.size(), 2u);
+        EXPECT_GT(boxes[0].size(), std::string("Debug: ").size()) << "the driver's log";
+        EXPECT_EQ(boxes[0].rfind("Debug: ", 0), 0u);
+        EXPECT_EQ(boxes[1], std::string("Debug: ") + c.message);
+        EXPECT_EQ(seams_.exitCodes(), std::vector<int>{0});
     }
 }
 

@@ -20,6 +20,7 @@
 #include "gl/sky_shader_cpu_port.h"
 #include "host/gl_loader.h"
 #include "platform/platform.h"
+#include "support/seam_recorder.h"
 #include "render/bitmap_texture.h"
 #include "render/glfw_program.h"
 #include "render/text_resources.h"
@@ -31,12 +32,6 @@ constexpr int SkyVertexId = 137;
 constexpr int SkyFragmentId = 136;
 constexpr int NoiseBitmapId = 223;
 constexpr int NoiseSize = 256;
-
-std::vector<std::string> gBoxes;
-void recordBox(const char* text, const char* caption, platform::MessageIcon) {
-    gBoxes.push_back(std::string(caption) + ": " + text);
-}
-void ignoreExit(int) {}
 
 // An RGBA8 colour target of its own, so that what is read back is exactly what was drawn.
 struct OffscreenTarget {
@@ -89,8 +84,7 @@ class SkyShaderInContext : public ::testing::Test {
         saved_ = saveOpenGLEntryPoints();
         loadOpenGLEntryPoints();
 
-        previousBox_ = platform::setMessageBoxFunction(recordBox);
-        previousExit_ = platform::setExitFunction(ignoreExit);
+        seams_ = new fakes::SeamRecorder;
         program_ = new GLFWProgram(SkyVertexId, SkyFragmentId);
         noise_ = new BitmapTexture(NoiseBitmapId, NoiseSize);
 
@@ -113,8 +107,7 @@ class SkyShaderInContext : public ::testing::Test {
         delete noiseSampler_;
         delete noise_;
         delete program_;
-        platform::setMessageBoxFunction(previousBox_);
-        platform::setExitFunction(previousExit_);
+        delete seams_;
         restoreOpenGLEntryPoints(saved_);
         glfwDestroyWindow(window_);
         window_ = nullptr;
@@ -123,7 +116,7 @@ class SkyShaderInContext : public ::testing::Test {
 
     void SetUp() override {
         ASSERT_NE(window_, nullptr) << "no OpenGL window: needs an X display (xvfb-run)";
-        ASSERT_TRUE(gBoxes.empty()) << gBoxes.front();
+        ASSERT_TRUE(seams_->boxes().empty()) << seams_->boxTexts().front();
         glfwMakeContextCurrent(window_);
     }
 
@@ -154,11 +147,10 @@ class SkyShaderInContext : public ::testing::Test {
     static inline BitmapTexture* noise_ = nullptr;
     static inline skyport::RepeatSampler* noiseSampler_ = nullptr;
     static inline GLuint quad_ = 0;
+    static inline fakes::SeamRecorder* seams_ = nullptr;
 
   private:
     static inline OpenGLEntryPointSnapshot saved_{};
-    static inline platform::MessageBoxFunction previousBox_ = nullptr;
-    static inline platform::ExitFunction previousExit_ = nullptr;
 };
 
 constexpr int Width = 64;
@@ -223,7 +215,7 @@ TEST(SkyShaderTexts, AreCrLfTextsWhoseLastLineIsTheCommentedEndMarker) {
 }
 
 TEST_F(SkyShaderInContext, BothStagesCompileAndLinkOnTheDriverWithTheirInterface) {
-    EXPECT_TRUE(gBoxes.empty());
+    EXPECT_TRUE(seams_->quiet());
     const GLuint program = program_->programObject();
     GLint linked = GL_FALSE;
     gl::glGetProgramiv(program, GL_LINK_STATUS, &linked);

@@ -9,6 +9,7 @@
 
 #include "host/gl_loader.h"
 #include "platform/platform.h"
+#include "support/seam_recorder.h"
 
 namespace veltarion {
 namespace {
@@ -37,23 +38,6 @@ platform::GLProc fakeLookup(const char* name) {
 
 constexpr OpenGLLibrary kFakeLibrary{fakeOpen, fakeLookup, fakeClose};
 
-// ---- Message box and exit recorders ----
-
-struct ShownBox {
-    std::string text;
-    std::string caption;
-    platform::MessageIcon icon;
-};
-std::vector<ShownBox> gBoxes;
-std::vector<int> gExitCodes;
-
-void recordBox(const char* text, const char* caption, platform::MessageIcon icon) {
-    gBoxes.push_back({text, caption, icon});
-}
-void recordExit(int code) {
-    gExitCodes.push_back(code);
-}
-
 class GLLoader : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -61,21 +45,13 @@ class GLLoader : public ::testing::Test {
         gLibraryCalls.clear();
         gUnknownNames.clear();
         gLookupCount = 0;
-        gBoxes.clear();
-        gExitCodes.clear();
-        previousBox_ = platform::setMessageBoxFunction(recordBox);
-        previousExit_ = platform::setExitFunction(recordExit);
     }
-    void TearDown() override {
-        platform::setMessageBoxFunction(previousBox_);
-        platform::setExitFunction(previousExit_);
-        restoreOpenGLEntryPoints(saved_);
-    }
+    void TearDown() override { restoreOpenGLEntryPoints(saved_); }
+
+    fakes::SeamRecorder seams_;
 
   private:
     OpenGLEntryPointSnapshot saved_{};
-    platform::MessageBoxFunction previousBox_ = nullptr;
-    platform::ExitFunction previousExit_ = nullptr;
 };
 
 TEST_F(GLLoader, OpensLooksUpEveryNameInTableOrderThenCloses) {
@@ -108,8 +84,7 @@ TEST_F(GLLoader, StoresEachAnswerInItsOwnSlotNullIncluded) {
     EXPECT_EQ(reinterpret_cast<platform::GLProc>(gl::glClear),
               fakeAddress(findOpenGLEntryPoint("glClear") - gl::kEntryPoints.data()));
     // Filling never reports: that is the check's job.
-    EXPECT_TRUE(gBoxes.empty());
-    EXPECT_TRUE(gExitCodes.empty());
+    EXPECT_TRUE(seams_.quiet());
 }
 
 struct MissingCase {
@@ -130,8 +105,7 @@ TEST_F(GLLoader, CheckReportsMissingRequiredEntryPointsOnceThenExitsWithZero) {
     };
     for (const MissingCase& c : cases) {
         SCOPED_TRACE(c.label);
-        gBoxes.clear();
-        gExitCodes.clear();
+        seams_.clear();
         gLookupCount = 0;
         gUnknownNames = c.unknown;
         loadOpenGLEntryPoints(kFakeLibrary);
@@ -141,16 +115,16 @@ TEST_F(GLLoader, CheckReportsMissingRequiredEntryPointsOnceThenExitsWithZero) {
         if (c.expectedText.empty()) {
             EXPECT_TRUE(complete);
             EXPECT_TRUE(missingRequiredOpenGLEntryPoints().empty());
-            EXPECT_TRUE(gBoxes.empty());
-            EXPECT_TRUE(gExitCodes.empty());
+            EXPECT_TRUE(seams_.quiet());
             continue;
         }
         EXPECT_FALSE(complete);
-        ASSERT_EQ(gBoxes.size(), 1u);
-        EXPECT_EQ(gBoxes[0].text, c.expectedText);
-        EXPECT_EQ(gBoxes[0].caption, "Debug");
-        EXPECT_EQ(gBoxes[0].icon, platform::MessageIcon::Information);
-        EXPECT_EQ(gExitCodes, std::vector<int>{0});
+        const auto& boxes = seams_.boxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, c.expectedText);
+        EXPECT_EQ(boxes[0].caption, "Debug");
+        EXPECT_EQ(boxes[0].icon, platform::MessageIcon::Information);
+        EXPECT_EQ(seams_.exitCodes(), std::vector<int>{0});
     }
 }
 

@@ -1,0 +1,83 @@
+// Takes over the message-box and exit seams while it lives and records what reaches them;
+// the previous functions (and recorder) come back on destruction.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace veltarion::fakes {
+
+struct ShownBox {
+    std::string text;
+    std::string caption;
+    platform::MessageIcon icon;
+};
+
+class SeamRecorder {
+  public:
+    // Every box and exit is also handed to `alsoTell` (as "box(text, caption, icon)" or
+    // "exit(code)"), so a call log can hold them in order with other calls.
+    explicit SeamRecorder(std::function<void(std::string)> alsoTell = {})
+        : alsoTell_(std::move(alsoTell)),
+          previousBox_(platform::setMessageBoxFunction(&recordBox)),
+          previousExit_(platform::setExitFunction(&recordExit)),
+          previousRecorder_(active()) {
+        active() = this;
+    }
+    ~SeamRecorder() {
+        active() = previousRecorder_;
+        platform::setMessageBoxFunction(previousBox_);
+        platform::setExitFunction(previousExit_);
+    }
+    SeamRecorder(const SeamRecorder&) = delete;
+    SeamRecorder& operator=(const SeamRecorder&) = delete;
+
+    const std::vector<ShownBox>& boxes() const { return boxes_; }
+    const std::vector<int>& exitCodes() const { return exitCodes_; }
+    // The boxes as "caption: text", the form most checks read best in.
+    std::vector<std::string> boxTexts() const {
+        std::vector<std::string> texts;
+        for (const ShownBox& box : boxes_) texts.push_back(box.caption + ": " + box.text);
+        return texts;
+    }
+    bool quiet() const { return boxes_.empty() && exitCodes_.empty(); }
+    void clear() {
+        boxes_.clear();
+        exitCodes_.clear();
+    }
+
+  private:
+    static SeamRecorder*& active() {
+        static SeamRecorder* recorder = nullptr;
+        return recorder;
+    }
+    static void recordBox(const char* text, const char* caption, platform::MessageIcon icon) {
+        SeamRecorder& self = *active();
+        self.boxes_.push_back({text, caption, icon});
+        if (self.alsoTell_) {
+            const char* iconName =
+                icon == platform::MessageIcon::Information ? "information" : "warning";
+            std::string event = "box(";
+            event.append(text).append(", ").append(caption).append(", ").append(iconName);
+            self.alsoTell_(event + ")");
+        }
+    }
+    static void recordExit(int code) {
+        SeamRecorder& self = *active();
+        self.exitCodes_.push_back(code);
+        if (self.alsoTell_) self.alsoTell_("exit(" + std::to_string(code) + ")");
+    }
+
+    std::function<void(std::string)> alsoTell_;
+    platform::MessageBoxFunction previousBox_;
+    platform::ExitFunction previousExit_;
+    SeamRecorder* previousRecorder_;
+    std::vector<ShownBox> boxes_;
+    std::vector<int> exitCodes_;
+};
+
+}  // namespace veltarion::fakes
