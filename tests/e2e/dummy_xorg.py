@@ -1,0 +1,150 @@
+"""An X.Org server with the dummy video driver showing two monitors side by side.
+
+Xvfb has a single RandR output, so GLFW (and Wine) only ever see one monitor there. The dummy
+driver offers several outputs; two of them are switched on at 640 x 480, the second to the
+right of the first, so both GLFW on Linux and Wine report monitors at (0, 0) and (640, 0).
+
+The server needs root (it opens the console). It shares the current virtual terminal instead
+of taking one, reads no system configuration and has no input devices: tests send input
+through XTEST (xdotool) and Wine's own messages.
+"""
+
+import os
+import re
+import shutil
+import subprocess
+import tempfile
+from pathlib import Path
+
+MONITOR_SIZE = (640, 480)
+
+# 640 x 480 at 60 Hz (VESA timings): the mode both outputs run at.
+_CONFIG = """\
+Section "ServerFlags"
+    Option "AutoAddDevices" "false"
+    Option "AutoEnableDevices" "false"
+    Option "DontVTSwitch" "true"
+EndSection
+
+Section "Device"
+    Identifier "dummy"
+    Driver "dummy"
+    # Kilobytes; the whole virtual screen must fit at 32 bits per pixel.
+    VideoRam 16384
+EndSection
+
+Section "Monitor"
+    Identifier "monitor"
+    HorizSync 5.0-1000.0
+    VertRefresh 5.0-200.0
+    Modeline "640x480" 25.175 640 656 752 800 480 490 492 525 -hsync -vsync
+EndSection
+
+Section "Screen"
+    Identifier "screen"
+    Device "dummy"
+    Monitor "monitor"
+    DefaultDepth 24
+    SubSection "Display"
+        Depth 24
+        Modes "640x480"
+        Virtual 1280 480
+    EndSubSection
+EndSection
+"""
+
+
+class TwoMonitorXorg:
+    """Use as a context manager; `display`, `env()` and `monitors` as with harness.Xvfb."""
+
+    def __init__(self):
+        self.process = None
+        self.display = None
+        self.folder = None
+        self.monitors = []
+
+    def __enter__(self):
+        return self.start()
+
+    def __exit__(self, *exc):
+        self.stop()
+
+    def start(self):
+        if os.geteuid() != 0:
+            raise AssertionError("the two-monitor X server (Xorg with the dummy driver) "
+                                 "must be started as root")
+        self.folder = Path(tempfile.mkdtemp(prefix="veltarion-xorg-"))
+        (self.folder / "xorg.conf").write_text(_CONFIG)
+        (self.folder / "xorg.conf.d").mkdir()
+        read_end, write_end = os.pipe()
+        try:
+            self.process = subprocess.Popen(
+                ["Xorg", "-displayfd", str(write_end),
+                 "-config", str(self.folder / "xorg.conf"),
+                 "-configdir", str(self.folder / "xorg.conf.d"),
+                 "-logfile", str(self.folder / "Xorg.log"),
+                 "-nolisten", "tcp", "-noreset", "-novtswitch", "-sharevts", "-keeptty"],
+                pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                stderr=subprocess.DEVNULL)
+            os.close(write_end)
+            write_end = None
+            with os.fdopen(read_end) as announced:
+                number = announced.readline().strip()
+            if not number:
+                raise RuntimeError("Xorg did not start:\n" + self._log_tail())
+            self.display = f":{number}"
+            self._enable_second_monitor()
+        except BaseException:
+            if write_end is not None:
+                os.close(write_end)
+            self.stop()
+            raise
+        return self
+
+    def _enable_second_monitor(self):
+        env = self.env()
+        width, height = MONITOR_SIZE
+        mode = f"{width}x{height}"
+        for command in (["xrandr", "--addmode", "DUMMY1", mode],
+                        ["xrandr", "--output", "DUMMY1", "--mode", mode, "--right-of", "DUMMY0"],
+                        # A full query makes the server probe again: until then clients that
+                        # read the cached outputs (GLFW does) still see one monitor.
+                        ["xrandr", "--query"]):
+            subprocess.run(command, env=env, check=True, capture_output=True, timeout=30)
+        self.monitors = self._listed_monitors(env)
+        expected = [(0, 0, width, height), (width, 0, width, height)]
+        if self.monitors != expected:
+            raise RuntimeError(f"xrandr shows monitors {self.monitors}, expected {expected}")
+
+    @staticmethod
+    def _listed_monitors(env):
+        """(x, y, width, height) of every active monitor, as xrandr --listmonitors gives them."""
+        out = subprocess.run(["xrandr", "--listmonitors"], env=env, check=True,
+                             capture_output=True, text=True, timeout=30).stdout
+        found = re.findall(r"(\d+)/\d+x(\d+)/\d+\+(\d+)\+(\d+)", out)
+        return sorted((int(x), int(y), int(w), int(h)) for w, h, x, y in found)
+
+    def stop(self):
+        if self.process and self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        self.process = None
+        if self.folder:
+            shutil.rmtree(self.folder, ignore_errors=True)
+            self.folder = None
+
+    def _log_tail(self, lines=20):
+        try:
+            return "\n".join((self.folder / "Xorg.log").read_text().splitlines()[-lines:])
+        except OSError:
+            return "(no log)"
+
+    def env(self, **extra):
+        env = dict(os.environ)
+        env["DISPLAY"] = self.display
+        env.update({key: str(value) for key, value in extra.items()})
+        return env
