@@ -1,0 +1,67 @@
+/* Counts the frames shown in X windows over a span of time, as the X server sees them: each
+ * time a window's damaged area goes from empty to non-empty counts as one frame, and the
+ * damage is cleared at once so the next frame counts again. Works the same whichever
+ * process or library draws (a native program or one under Wine).
+ * Usage: veltarion-x11-frames SECONDS WINDOW_ID...
+ * Prints one line "WINDOW_ID COUNT" per window, in the order given. */
+#include <X11/Xlib.h>
+#include <X11/extensions/Xdamage.h>
+#include <poll.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <time.h>
+
+static double now_seconds(void) {
+    struct timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return (double)ts.tv_sec + (double)ts.tv_nsec / 1e9;
+}
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        fprintf(stderr, "usage: %s SECONDS WINDOW_ID...\n", argv[0]);
+        return 2;
+    }
+    const double seconds = atof(argv[1]);
+    const int count = argc - 2;
+    Display* display = XOpenDisplay(NULL);
+    if (!display) {
+        fprintf(stderr, "cannot open display\n");
+        return 1;
+    }
+    int damage_event, damage_error;
+    if (!XDamageQueryExtension(display, &damage_event, &damage_error)) {
+        fprintf(stderr, "the X server has no DAMAGE extension\n");
+        return 1;
+    }
+    Window* windows = calloc((size_t)count, sizeof *windows);
+    Damage* damages = calloc((size_t)count, sizeof *damages);
+    long* frames = calloc((size_t)count, sizeof *frames);
+    if (!windows || !damages || !frames) return 1;
+    for (int i = 0; i < count; ++i) {
+        windows[i] = (Window)strtoul(argv[i + 2], NULL, 0);
+        damages[i] = XDamageCreate(display, windows[i], XDamageReportNonEmpty);
+    }
+    XSync(display, False);
+
+    const double end = now_seconds() + seconds;
+    struct pollfd connection = {ConnectionNumber(display), POLLIN, 0};
+    for (double left = seconds; left > 0; left = end - now_seconds()) {
+        if (!XPending(display)) {
+            poll(&connection, 1, (int)(left * 1000) + 1);
+            continue;
+        }
+        XEvent event;
+        XNextEvent(display, &event);
+        if (event.type != damage_event + XDamageNotify) continue;
+        const XDamageNotifyEvent* notify = (const XDamageNotifyEvent*)&event;
+        for (int i = 0; i < count; ++i) {
+            if (notify->damage != damages[i]) continue;
+            ++frames[i];
+            XDamageSubtract(display, damages[i], None, None);
+        }
+    }
+    for (int i = 0; i < count; ++i) printf("%lu %ld\n", (unsigned long)windows[i], frames[i]);
+    XCloseDisplay(display);
+    return 0;
+}
