@@ -13,7 +13,16 @@ namespace {
 // Held by a running preview or plain launch so that a second one does not start.
 constexpr const char* kInstanceMarkerName = "K_OPENGL_SCREENSAVER";
 
-bool isFirstInstance() { return platform::acquireInstanceMarker(kInstanceMarkerName); }
+bool isFirstInstance() {
+    return platform::acquireInstanceMarker(kInstanceMarkerName);
+}
+
+int runScreensaver() {
+    gScreensaverApp = new ScreensaverApp(gScreensaverArgs);
+    if (gScreensaverApp->window == nullptr) return 0;  // start-up failed and was reported
+    runMainLoop();
+    return 0;
+}
 
 }  // namespace
 
@@ -28,10 +37,14 @@ int runLauncher(const char* commandLine, void* instance, int showCommand) {
         AboutWindow about(instance, showCommand);
         return 0;
     }
-    gScreensaverApp = new ScreensaverApp(gScreensaverArgs);
-    if (gScreensaverApp->window == nullptr) return 0;  // start-up failed and was reported
-    runMainLoop();
-    return 0;
+    return runScreensaver();
+}
+
+int runHosted(std::uint32_t hostWindow) {
+    gScreensaverArgs = new ScreensaverArgs();
+    gScreensaverArgs->mode = LaunchMode::Hosted;
+    gScreensaverArgs->hostWindow = hostWindow;
+    return runScreensaver();
 }
 
 }  // namespace veltarion

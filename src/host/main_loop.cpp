@@ -25,10 +25,10 @@ void runMainLoop() {
         glfwSwapBuffers(window);  // paced by the swap interval of 1
         glfwPollEvents();         // key and button callbacks may end the process here
         const bool closeRequested = glfwWindowShouldClose(window) != 0;
-        if (args.mode == LaunchMode::Preview && !platform::hostWindowUsable(args.hostWindow)) {
+        if (drawsIntoHostWindow(args.mode) && !platform::hostWindowUsable(args.hostWindow)) {
             return;
         }
-        if (closeRequested) return;
+        if (closeRequested || platform::endRequested()) return;
     }
 }
 

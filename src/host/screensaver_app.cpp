@@ -51,7 +51,7 @@ ScreensaverApp::ScreensaverApp(const ScreensaverArgs* launchArgs) : args(launchA
 }
 
 bool ScreensaverApp::decideWindowSize() {
-    if (args->mode == LaunchMode::Preview) {
+    if (drawsIntoHostWindow(args->mode)) {
         const auto clientSize = platform::hostWindowClientSize(args->hostWindow);
         if (!clientSize) {
             // The host's window is already gone (or never was): nothing to preview into.
@@ -85,7 +85,7 @@ void ScreensaverApp::openWindow() {
     glfwWindowHint(GLFW_SAMPLES, 0);
     glfwWindowHint(GLFW_STEREO, GLFW_FALSE);
 
-    if (args->mode == LaunchMode::Preview) {
+    if (drawsIntoHostWindow(args->mode)) {
         window = platform::attachToHostWindow(args->hostWindow);
     } else {
         GLFWmonitor* monitor = glfwGetPrimaryMonitor();
@@ -102,6 +102,7 @@ void ScreensaverApp::openWindow() {
 
 void ScreensaverApp::installCallbacks() {
     glfwSetWindowSizeCallback(window, onWindowSize);
+    if (args->mode == LaunchMode::Hosted) return;  // the daemon decides when to stop
     glfwSetKeyCallback(window, onKey);
     glfwSetMouseButtonCallback(window, onMouseButton);
 }

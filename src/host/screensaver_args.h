@@ -11,7 +11,14 @@ enum class LaunchMode : std::int32_t {
     Screensaver = 1,  // "/s": full screen
     Configure = 2,    // "/c": the About window
     None = 3,         // nothing recognised: full screen, after the single-instance check
+    Hosted = 4,       // a screensaver daemon's window (Linux --root / --window-id): drawn
+                      // like a preview, input ignored, no single-instance check
 };
+
+// Whether the launch draws into a window it was given rather than a full-screen one.
+inline bool drawsIntoHostWindow(LaunchMode mode) {
+    return mode == LaunchMode::Preview || mode == LaunchMode::Hosted;
+}
 
 struct ScreensaverArgs {
     LaunchMode mode = LaunchMode::None;

@@ -63,12 +63,12 @@ std::optional<BitmapPixels> loadBitmapPixels(int id);
 // tool put their own texts here. Keys are (type, id); for bitmaps the type is "BITMAP" and
 // the bytes are a BMP file's.
 class ResourceOverlay {
-public:
+  public:
     static void set(std::string type, int id, std::string bytes);
     static void clear();
     static const std::string* find(std::string_view type, int id);
 
-private:
+  private:
     static std::map<std::pair<std::string, int>, std::string>& entries();
 };
 
@@ -77,6 +77,13 @@ private:
 // Creates the per-user marker of that name; false when it already existed (another live
 // process holds it). Any other failure counts as first. The marker is held until exit.
 bool acquireInstanceMarker(const char* name);
+
+// ---- Ending from outside ----
+
+// True once the system has asked the process to end (SIGTERM, SIGINT or SIGHUP on Linux);
+// the main loop then ends after the current frame. Never true on Windows, whose screensaver
+// host ends a saver through its window.
+bool endRequested();
 
 // ---- System facts ----
 

@@ -8,6 +8,7 @@
 #include "about/about_texts.h"
 #include "about/about_window.h"
 #include "about/gtk/about_parts.h"
+#include "platform/linux/x11_errors.h"
 #include "platform/platform.h"
 
 namespace veltarion {
@@ -51,6 +52,8 @@ AboutWindow::AboutWindow(void* /*instance*/, int /*showCommand*/) {
                                  platform::MessageIcon::Warning);
         return;
     }
+    // GDK's own handlers end the process with code 1 when the X server goes away.
+    platform::x11::keepXErrorsNonFatal();
     // The X11 counterpart of the window class name (WM_CLASS); set after initialisation,
     // which would replace it with the program's name.
     gdk_set_program_class(kWindowClassName);

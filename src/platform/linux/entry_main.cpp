@@ -1,11 +1,60 @@
 // The Linux program takes the same switches as the Windows one: the arguments are joined
-// back into the command-line text that Windows would pass.
+// back into the command-line text that Windows would pass. It is also an X11 screensaver
+// hack: --root and --window-id draw into a daemon's window.
+#include <cstdio>
+#include <cstdlib>
+#include <span>
 #include <string>
 
 #include "host/command_line.h"
 #include "host/launcher.h"
+#include "platform/linux/end_signals.h"
+#include "platform/linux/hosted_launch.h"
+#include "platform/linux/message_box_linux.h"
+#include "platform/linux/x11_errors.h"
+#include "platform/platform.h"
+
+namespace {
+
+using veltarion::platform::posix::HostedLaunch;
+
+// Bad values end the program quietly for the daemon (exit code 0) with one line for a human.
+int refuse(const std::string& problem) {
+    std::fprintf(stderr, "Veltarion: %s\n", problem.c_str());
+    return 0;
+}
+
+int runHostedWindow(std::uint32_t window) {
+    namespace platform = veltarion::platform;
+    if (!platform::hostWindowClientSize(window)) {
+        const char* display = std::getenv("DISPLAY");
+        return refuse("no window " + std::to_string(window) + " on the X display " +
+                      (display != nullptr ? "\"" + std::string(display) + "\"" : "(none)"));
+    }
+    // Behind a locker's window a dialog would be unseen and block: messages go to stderr.
+    platform::setMessageBoxFunction(platform::detail::writeMessageLine);
+    return veltarion::runHosted(window);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+    veltarion::platform::posix::endOnTerminationSignals();
+    veltarion::platform::x11::keepXErrorsNonFatal();
+
+    const HostedLaunch hosted = veltarion::platform::posix::parseHostedLaunch(
+        std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc > 0 ? argc - 1 : 0)),
+        std::getenv("XSCREENSAVER_WINDOW"));
+    switch (hosted.kind) {
+        case HostedLaunch::Kind::Invalid:
+            return refuse(hosted.problem);
+        case HostedLaunch::Kind::Window:
+            return runHostedWindow(hosted.window);
+        case HostedLaunch::Kind::FullScreen:
+            return veltarion::runLauncher("/s", nullptr, 0);
+        case HostedLaunch::Kind::NotHosted:
+            break;
+    }
     const std::string commandLine = veltarion::joinCommandLine(argc, argv);
     return veltarion::runLauncher(commandLine.c_str(), nullptr, 0);
 }

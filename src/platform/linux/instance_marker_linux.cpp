@@ -1,6 +1,7 @@
 #include "platform/linux/instance_marker_linux.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 
 #include <fcntl.h>
@@ -92,25 +93,47 @@ MarkerLock lockInstanceMarkerIn(const std::string& directory, std::string_view n
     return MarkerLock::Taken;
 }
 
-std::string fallbackMarkerDirectory() {
+std::string markerDirectory() {
     return "/tmp/veltarion-" + std::to_string(::geteuid());
+}
+
+std::string markerNameForDisplay(std::string_view name, const char* display) {
+    const std::string_view text = display != nullptr ? display : "";
+    const std::size_t colon = text.rfind(':');
+    if (text.empty() || colon == std::string_view::npos) {
+        return std::string(name) + "-nodisplay";
+    }
+    std::string_view host = text.substr(0, colon);
+    if (host == "unix") host = {};  // the local socket, as ":N" is
+    std::string_view number = text.substr(colon + 1);
+    number = number.substr(0, number.find('.'));  // the screen does not matter
+    std::string key = std::string(name) + "-display-";
+    if (!host.empty()) key.append(host).append("-");
+    return key.append(number);
+}
+
+bool acquireInstanceMarkerIn(const std::string& directory, std::string_view name) {
+    createPrivateDirectory(directory);
+    const MarkerLock result = lockInstanceMarkerIn(directory, name);
+    if (result == MarkerLock::Taken) return true;
+    if (result == MarkerLock::HeldElsewhere) return false;
+    // A broken marker must never keep the screensaver from starting (Windows also starts
+    // when its event cannot be created), but it must not pass unnoticed either.
+    const char* reason = result == MarkerLock::DirectoryRefused
+                             ? "is not a directory private to this user"
+                             : "holds no usable marker file";
+    std::fprintf(stderr, "Veltarion: single-instance marker unavailable: %s %s; starting anyway\n",
+                 directory.c_str(), reason);
+    std::fflush(stderr);
+    return true;
 }
 
 }  // namespace posix
 
 bool acquireInstanceMarker(const char* name) {
     const std::string_view markerName = name != nullptr ? name : "";
-    if (const char* runtimeDirectory = std::getenv("XDG_RUNTIME_DIR")) {
-        const posix::MarkerLock result = posix::lockInstanceMarkerIn(runtimeDirectory, markerName);
-        if (result != posix::MarkerLock::DirectoryRefused) {
-            return result != posix::MarkerLock::HeldElsewhere;
-        }
-    }
-    const std::string fallback = posix::fallbackMarkerDirectory();
-    posix::createPrivateDirectory(fallback);
-    // A refused or failing directory counts as first: a broken lock must never keep the
-    // screensaver from starting.
-    return posix::lockInstanceMarkerIn(fallback, markerName) != posix::MarkerLock::HeldElsewhere;
+    return posix::acquireInstanceMarkerIn(
+        posix::markerDirectory(), posix::markerNameForDisplay(markerName, std::getenv("DISPLAY")));
 }
 
 }  // namespace veltarion::platform

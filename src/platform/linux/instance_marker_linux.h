@@ -19,7 +19,19 @@ enum class MarkerLock {
 // On success the file stays open (and locked) until the process ends.
 MarkerLock lockInstanceMarkerIn(const std::string& directory, std::string_view name);
 
-// The directory used when $XDG_RUNTIME_DIR is unset or unsafe: /tmp/veltarion-<uid>.
-std::string fallbackMarkerDirectory();
+// The one directory of this user's markers, whatever the process's environment (no
+// XDG_RUNTIME_DIR, TMPDIR or HOME is read): /tmp/veltarion-<euid>.
+std::string markerDirectory();
+
+// The marker's name on the X display `display` (the DISPLAY text, may be null): one per user
+// and display, as Windows keeps one per session. ":0", ":0.0" and "unix:0" are one display.
+std::string markerNameForDisplay(std::string_view name, const char* display);
+
+// Takes the marker `name` in `directory`, creating the directory private to this user when
+// it is missing. True when this process may run: it took the marker, or the marker could not
+// be taken or checked (a directory that is not this user's private one, an unusable file),
+// in which case one line on standard error says why. False only while another live process
+// holds it.
+bool acquireInstanceMarkerIn(const std::string& directory, std::string_view name);
 
 }  // namespace veltarion::platform::posix

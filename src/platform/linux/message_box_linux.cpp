@@ -5,6 +5,8 @@
 
 #include <gtk/gtk.h>
 
+#include "platform/linux/message_box_linux.h"
+#include "platform/linux/x11_errors.h"
 #include "platform/platform_detail.h"
 
 namespace veltarion::platform::detail {
@@ -15,7 +17,13 @@ bool displayAvailable() {
     if (display == nullptr || display[0] == '\0') {
         return false;
     }
-    return gtk_init_check(nullptr, nullptr) != FALSE;
+    if (gtk_init_check(nullptr, nullptr) == FALSE) {
+        return false;
+    }
+    // GDK installs X error handlers that end the process (with code 1 on a lost server, by
+    // abort() on a protocol error about a window that is gone); ours must stay in place.
+    x11::keepXErrorsNonFatal();
+    return true;
 }
 
 void runDialog(const char* text, const char* caption, MessageIcon icon) {
@@ -36,11 +44,16 @@ void runDialog(const char* text, const char* caption, MessageIcon icon) {
 
 }  // namespace
 
+void writeMessageLine(const char* text, const char* caption, MessageIcon /*icon*/) {
+    std::fprintf(stderr, "Veltarion: %s: %s\n", caption != nullptr ? caption : "",
+                 text != nullptr ? text : "");
+    std::fflush(stderr);
+}
+
 void systemMessageBox(const char* text, const char* caption, MessageIcon icon) {
     const char* safeText = text != nullptr ? text : "";
     const char* safeCaption = caption != nullptr ? caption : "";
-    std::fprintf(stderr, "Veltarion: %s: %s\n", safeCaption, safeText);
-    std::fflush(stderr);
+    writeMessageLine(safeText, safeCaption, icon);
     if (displayAvailable()) {
         runDialog(safeText, safeCaption, icon);
     }

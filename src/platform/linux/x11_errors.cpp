@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include <X11/Xlib.h>
+#include <unistd.h>
 
 namespace veltarion::platform::x11 {
 namespace {
@@ -21,10 +22,17 @@ int tolerateXError(Display* /*display*/, XErrorEvent* event) {
     return 0;
 }
 
+// Xlib ends the process if this returns; nothing drawn can be shown any more, and the
+// connection is gone, so no cleanup that talks to the server could run either.
+int endOnLostConnection(Display* /*display*/) {
+    ::_exit(0);
+}
+
 }  // namespace
 
 void keepXErrorsNonFatal() {
     XSetErrorHandler(&tolerateXError);
+    XSetIOErrorHandler(&endOnLostConnection);
 }
 
 }  // namespace veltarion::platform::x11

@@ -145,11 +145,23 @@ void killAndReap(pid_t pid) {
     }
 }
 
+// The real marker directory, under a name of this test's own on a display of its own; the
+// lock file is removed afterwards.
 class InstanceMarker : public ::testing::Test {
   protected:
-    TemporaryDirectory runtimeDirectory{0700};
-    ScopedEnvironment runtimeVariable{"XDG_RUNTIME_DIR", runtimeDirectory.path()};
+    void TearDown() override {
+        fs::remove(markerFile(display));
+        fs::remove(markerFile(otherDisplay));
+    }
+    fs::path markerFile(const std::string& onDisplay) const {
+        return fs::path(posix::markerDirectory()) /
+               (posix::markerNameForDisplay(name, onDisplay.c_str()) + ".lock");
+    }
+
     std::string name = uniqueMarkerName();
+    std::string display = ":" + std::to_string(::getpid() % 10000 + 5000);
+    std::string otherDisplay = display + "1";
+    ScopedEnvironment displayVariable{"DISPLAY", display};
 };
 
 TEST_F(InstanceMarker, FirstAcquireSucceedsAndAnotherProcessIsRefused) {
@@ -157,7 +169,46 @@ TEST_F(InstanceMarker, FirstAcquireSucceedsAndAnotherProcessIsRefused) {
 
     ASSERT_TRUE(acquireInstanceMarker(name.c_str()));
     EXPECT_FALSE(acquireInChildProcess(name)) << "the parent holds it";
-    EXPECT_TRUE(fs::exists(fs::path(runtimeDirectory.path()) / (name + ".lock")));
+    EXPECT_TRUE(fs::exists(markerFile(display)));
+}
+
+// cron, ssh and sudo -u start processes without the session's variables: they must still
+// find the same marker.
+TEST_F(InstanceMarker, OneMarkerWhateverTheEnvironment) {
+    TemporaryDirectory runtime(0700);
+    {
+        const ScopedEnvironment session("XDG_RUNTIME_DIR", runtime.path());
+        ASSERT_TRUE(acquireInstanceMarker(name.c_str()));
+    }
+    ::unsetenv("XDG_RUNTIME_DIR");
+    const ScopedEnvironment tmp("TMPDIR", runtime.path());
+    const ScopedEnvironment home("HOME", runtime.path());
+    EXPECT_FALSE(acquireInChildProcess(name));
+    const ScopedEnvironment sameDisplay("DISPLAY", "unix" + display + ".0");
+    EXPECT_FALSE(acquireInChildProcess(name)) << "the same display, written another way";
+    EXPECT_TRUE(fs::is_empty(runtime.path()));
+}
+
+TEST_F(InstanceMarker, AnotherDisplayHasAMarkerOfItsOwn) {
+    ASSERT_TRUE(acquireInstanceMarker(name.c_str()));
+    const ScopedEnvironment elsewhere("DISPLAY", otherDisplay);
+    EXPECT_TRUE(acquireInChildProcess(name));
+}
+
+TEST(MarkerName, DisplayFormsOfOneServerShareAName) {
+    const struct {
+        const char* display;
+        const char* name;
+    } cases[] = {
+        {":0", "M-display-0"},          {":0.1", "M-display-0"},
+        {"unix:0", "M-display-0"},      {"localhost:10.0", "M-display-localhost-10"},
+        {"host:3", "M-display-host-3"}, {"", "M-nodisplay"},
+        {nullptr, "M-nodisplay"},       {"garbage", "M-nodisplay"},
+    };
+    for (const auto& row : cases) {
+        EXPECT_EQ(posix::markerNameForDisplay("M", row.display), row.name)
+            << (row.display ? row.display : "(null)");
+    }
 }
 
 TEST_F(InstanceMarker, DistinctNamesDoNotBlockEachOther) {
@@ -185,28 +236,35 @@ TEST_F(InstanceMarker, ProgramsStartedByTheHolderDoNotInheritIt) {
     EXPECT_TRUE(acquiredWhileSleeperRuns);
 }
 
-TEST_F(InstanceMarker, UnsafeRuntimeDirectoryIsNotUsed) {
-    TemporaryDirectory shared(0755);
-    const ScopedEnvironment unsafe("XDG_RUNTIME_DIR", shared.path());
-
-    EXPECT_TRUE(acquireInstanceMarker(name.c_str()));
-    EXPECT_FALSE(fs::exists(fs::path(shared.path()) / (name + ".lock")));
-    // The lock went to the private fallback instead, and it works there.
-    EXPECT_FALSE(acquireInChildProcess(name));
-    fs::remove(fs::path(posix::fallbackMarkerDirectory()) / (name + ".lock"));
-}
-
-TEST(InstanceMarkerFallback, DirectoryIsCreatedPrivate) {
-    const std::string name = uniqueMarkerName();
-    const ScopedEnvironment relative("XDG_RUNTIME_DIR", "relative/run");
-    ASSERT_TRUE(acquireInstanceMarker(name.c_str()));
+TEST(InstanceMarkerDirectory, IsCreatedPrivate) {
+    TemporaryDirectory parent(0700);
+    const std::string directory = parent.path() + "/markers";
+    ASSERT_TRUE(posix::acquireInstanceMarkerIn(directory, uniqueMarkerName()));
 
     struct stat status {};
-    ASSERT_EQ(::lstat(posix::fallbackMarkerDirectory().c_str(), &status), 0);
+    ASSERT_EQ(::lstat(directory.c_str(), &status), 0);
     EXPECT_TRUE(S_ISDIR(status.st_mode));
     EXPECT_EQ(status.st_uid, ::geteuid());
     EXPECT_EQ(status.st_mode & 0777, 0700u);
-    fs::remove(fs::path(posix::fallbackMarkerDirectory()) / (name + ".lock"));
+    EXPECT_EQ(posix::markerDirectory(), "/tmp/veltarion-" + std::to_string(::geteuid()));
+}
+
+// A marker that cannot be taken or checked lets the launch go ahead, and says so.
+TEST(InstanceMarkerDirectory, UnusableMarkerStartsAnywayWithOneLine) {
+    TemporaryDirectory shared(0755);
+    TemporaryDirectory holder(0700);
+    const std::string name = uniqueMarkerName();
+    fs::create_directory(fs::path(holder.path()) / (name + ".lock"));  // not a file
+    const std::string cases[] = {shared.path(), holder.path()};
+    for (const std::string& directory : cases) {
+        ::testing::internal::CaptureStderr();
+        EXPECT_TRUE(posix::acquireInstanceMarkerIn(directory, name)) << directory;
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("single-instance marker unavailable: " + directory), std::string::npos)
+            << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    }
+    EXPECT_FALSE(fs::exists(fs::path(shared.path()) / (name + ".lock")));
 }
 
 // ---- Which directories are accepted ----

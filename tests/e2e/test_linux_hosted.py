@@ -1,0 +1,141 @@
+"""The Linux executable as an X11 screensaver hack: hosted in a daemon's window through
+--root (XSCREENSAVER_WINDOW, hexadecimal) or --window-id (decimal), several copies side by
+side, ended by signals, by the window's destruction or by the loss of the X server, and bad
+values turned away with one line."""
+
+import os
+import signal
+import subprocess
+import time
+import unittest
+
+import harness
+
+TEST_HOST = harness.LINUX_BUILD / "tests" / "e2e" / "veltarion-test-host"
+MAGENTA = (255, 0, 255)  # the host window's own background
+
+
+class TestHost:
+    """One stand-in daemon window (a 152 x 112 child of a top-level), driven on stdin."""
+
+    def __init__(self, env):
+        self.process = subprocess.Popen([str(TEST_HOST)], env=env, stdin=subprocess.PIPE,
+                                        stdout=subprocess.PIPE, text=True, bufsize=1)
+        self.window = int(self.process.stdout.readline())
+
+    def ask(self, command):
+        self.process.stdin.write(command + "\n")
+        self.process.stdin.flush()
+        return self.process.stdout.readline().strip()
+
+    def stop(self):
+        harness.kill(self.process)
+
+
+class Hosted(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        harness.require(harness.LINUX_EXE)
+        harness.require(TEST_HOST)
+
+    def setUp(self):
+        self.xvfb = harness.Xvfb(640, 200).start()
+        self.env = self.xvfb.env()
+        self.hosts = []
+
+    def tearDown(self):
+        for host in self.hosts:
+            host.stop()
+        self.xvfb.stop()
+
+    def new_host(self):
+        host = TestHost(self.env)
+        self.hosts.append(host)
+        return host
+
+    def launch(self, arguments, **environment):
+        return harness.Launched([str(harness.LINUX_EXE)] + arguments,
+                                self.xvfb.env(**environment))
+
+    def wait_drawn(self, host, launched, name):
+        """Waits until the host's window shows a picture that is not its own background."""
+        x, y, width, height = harness.window_geometry(self.env, host.window)
+        deadline = time.monotonic() + 60
+        while time.monotonic() < deadline:
+            shot = harness.screenshot(self.env, harness.artifacts(name), crop=(x, y, width, height))
+            if all(harness.pixel(shot, px, py) != MAGENTA
+                   for px, py in ((2, 2), (width // 2, height // 2), (width - 3, height - 3))):
+                colours, _ = harness.image_stats(shot)
+                self.assertGreater(colours, 50, f"{name}: a flat picture, not the sky")
+                return
+            if launched.process.poll() is not None:
+                self.fail(f"{name}: ended before drawing: " + launched.process.stderr.read())
+            time.sleep(0.3)
+        self.fail(f"{name}: nothing was drawn in the host's window")
+
+    def assert_ends_on(self, launched, signal_number):
+        launched.process.send_signal(signal_number)
+        self.assertEqual(harness.wait_exit(launched.process, 2), 0,
+                         f"signal {signal_number} did not end the copy with exit code 0 in time")
+
+    def test_copies_side_by_side_draw_and_end_on_signals(self):
+        """Two hosted copies and a preview run at once: the hosted ones neither take nor
+        respect the single-instance marker. Each ends with exit code 0 on its signal."""
+        first, second, third = self.new_host(), self.new_host(), self.new_host()
+        with self.launch(["--root"], XSCREENSAVER_WINDOW=hex(first.window)) as by_variable, \
+                self.launch(["/p", str(second.window)]) as preview, \
+                self.launch(["--window-id", str(third.window)]) as by_switch:
+            self.wait_drawn(first, by_variable, "hosted-root.png")
+            self.wait_drawn(second, preview, "hosted-beside-preview.png")
+            self.wait_drawn(third, by_switch, "hosted-window-id.png")
+            top_level = harness.run(["xwininfo", "-root", "-children"], self.env).stdout
+            self.assertNotIn('"Veltarion"', top_level, "a copy has a top-level window of its own")
+
+            # Keys and buttons are the daemon's business.
+            x, y, width, height = harness.window_geometry(self.env, third.window)
+            harness.run(["xdotool", "mousemove", str(x + width // 2), str(y + height // 2),
+                         "click", "1", "key", "space"], self.env)
+            time.sleep(0.5)
+            self.assertIsNone(by_switch.process.poll(), "a click or key ended a hosted copy")
+
+            self.assert_ends_on(by_variable, signal.SIGTERM)
+            self.assert_ends_on(by_switch, signal.SIGHUP)
+            self.assert_ends_on(preview, signal.SIGINT)
+
+    def test_ends_when_the_host_window_is_destroyed(self):
+        host = self.new_host()
+        with self.launch(["-window-id", hex(host.window)]) as launched:
+            self.wait_drawn(host, launched, "hosted-destroyed.png")
+            self.assertEqual(host.ask("destroy"), "destroyed")
+            self.assertEqual(harness.wait_exit(launched.process, 2), 0)
+
+    def test_ends_when_the_x_server_goes_away(self):
+        host = self.new_host()
+        with self.launch(["-root"], XSCREENSAVER_WINDOW=str(host.window)) as launched:
+            self.wait_drawn(host, launched, "hosted-server-lost.png")
+            self.xvfb.stop()
+            self.assertEqual(harness.wait_exit(launched.process, 5), 0)
+
+    def test_bad_values_end_with_one_line(self):
+        cases = [
+            (["--window-id"], {}, "needs a window id"),
+            (["--window-id", "abc"], {}, "is not a window id"),
+            (["-window-id", "0x"], {}, "is not a window id"),
+            (["--window-id", "123456789"], {}, "no window 123456789"),
+            (["--root"], {"XSCREENSAVER_WINDOW": "garbage"}, "is not a window id"),
+            (["-root"], {"XSCREENSAVER_WINDOW": "0x7fffff0"}, "no window"),
+        ]
+        for arguments, environment, expected in cases:
+            with self.subTest(arguments=arguments, environment=environment):
+                result = subprocess.run([str(harness.LINUX_EXE)] + arguments,
+                                        env=self.xvfb.env(**environment), capture_output=True,
+                                        text=True, timeout=10)
+                self.assertEqual(result.returncode, 0)
+                self.assertEqual(result.stdout, "")
+                lines = result.stderr.splitlines()
+                self.assertEqual(len(lines), 1, result.stderr)
+                self.assertIn(expected, lines[0])
+
+
+if __name__ == "__main__":
+    unittest.main()
