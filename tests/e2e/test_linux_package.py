@@ -17,7 +17,7 @@ class Package(unittest.TestCase):
         version = harness.project_version()
         arch = subprocess.run(["dpkg", "--print-architecture"], capture_output=True, text=True,
                               check=True).stdout.strip()
-        cls.deb = DIST / f"veltarion_{version}_{arch}.deb"
+        cls.deb = harness.DIST / f"veltarion_{version}_{arch}.deb"
         cls.version = version
         harness.require(cls.deb)
 
