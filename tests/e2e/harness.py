@@ -194,8 +194,8 @@ class Launched:
 
 
 def private_runtime_dir():
-    """A fresh XDG_RUNTIME_DIR (mode 0700) so the single-instance lock of one test does
-    not meet another test's."""
+    """A fresh XDG_RUNTIME_DIR (mode 0700), so nothing a test's programs keep there meets
+    another test's. (The single-instance marker is kept apart by each test's own display.)"""
     path = tempfile.mkdtemp(prefix="veltarion-e2e-")
     os.chmod(path, 0o700)
     return path

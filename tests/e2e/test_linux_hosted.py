@@ -116,6 +116,15 @@ class Hosted(unittest.TestCase):
             self.xvfb.stop()
             self.assertEqual(harness.wait_exit(launched.process, 5), 0)
 
+    def test_root_without_a_window_runs_full_screen(self):
+        """--root with no XSCREENSAVER_WINDOW is the plain full-screen saver, as /s."""
+        with self.launch(["--root"]) as launched:
+            windows = harness.wait_for_windows(self.env, "^Veltarion$", 30, launched.process)
+            self.assertEqual(len(windows), 1)
+            self.assertEqual(harness.window_geometry(self.env, windows[0])[2:], self.xvfb.size)
+            harness.run(["xdotool", "key", "--window", str(windows[0]), "space"], self.env)
+            self.assertEqual(harness.wait_exit(launched.process, 5), 0)
+
     def test_bad_values_end_with_one_line(self):
         cases = [
             (["--window-id"], {}, "needs a window id"),
