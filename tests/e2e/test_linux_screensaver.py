@@ -112,6 +112,40 @@ class FullScreen(unittest.TestCase):
                 self.wait_window(third, count=2)
                 self.assertIsNone(third.process.poll())
 
+    def test_one_marker_whatever_the_environment(self):
+        """Launches from cron, ssh or sudo -u lack the session's variables; they still meet
+        the marker of the session's launch on the same display."""
+        with self.launch() as first:
+            self.wait_window(first)
+            bare = {"PATH": "/usr/bin:/bin", "DISPLAY": f"unix{self.xvfb.display}.0"}
+            refused = subprocess.run([str(harness.LINUX_EXE)], env=bare, capture_output=True,
+                                     text=True, timeout=10)
+            self.assertEqual((refused.returncode, refused.stdout, refused.stderr), (0, "", ""))
+            self.assertIsNone(first.process.poll())
+
+    def test_losing_focus_puts_up_no_box(self):
+        """Without a window manager, focus going to another window must not make the
+        full-screen window try to iconify itself (which only a window manager can do)."""
+        with self.launch("/s") as launched:
+            window = self.wait_window(launched)[0]
+            other = subprocess.Popen([str(harness.LINUX_BUILD / "tests" / "e2e" /
+                                          "veltarion-test-host")], env=self.env,
+                                     stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+            try:
+                other.stdout.readline()
+                hosts = harness.wait_for_windows(self.env, "^Veltarion Test Host$", 10)
+                harness.run(["xdotool", "windowfocus", "--sync", str(window)], self.env)
+                time.sleep(0.3)
+                harness.run(["xdotool", "windowfocus", "--sync", str(hosts[0])], self.env)
+                time.sleep(1.5)
+                self.assertEqual(harness.find_windows(self.env, "^Error$"), [],
+                                 "a message box came up")
+                self.assertIsNone(launched.process.poll())
+                self.assert_ends_promptly(launched, lambda: harness.run(
+                    ["xdotool", "key", "--window", str(window), "a"], self.env))
+            finally:
+                harness.kill(other)
+
     def test_plain_launch_runs_again_after_the_first_is_killed(self):
         with self.launch() as first:
             self.wait_window(first)
