@@ -1,5 +1,7 @@
 // One frame of the cloud sky, at full resolution or through the off-screen square, and the
 // one-time choice between the two after the first measured frames.
+#include <cstdint>
+
 #include "host/window_size.h"
 #include "scene/scene.h"
 #include "scene/scene_storage.h"
@@ -15,15 +17,18 @@ constexpr float SkyDistance = 100.0f;
 // Texture units the shader samples: the clouds square on 0, the noise on 1.
 constexpr GLint CloudsTextureUnit = 0;
 constexpr GLint NoiseTextureUnit = 1;
-// The shader's render modes: ray-march the sky, or copy the off-screen square.
+// The sky program's render mode that ray-marches the sky.
 constexpr GLint RayMarchMode = 0;
-constexpr GLint CopySquareMode = 1;
 
-void drawSkyPass(SceneVariables& scene, int width, int height, GLint renderMode) {
+void setPassViewport(SceneVariables& scene, int width, int height) {
     // The sky's viewport uniforms are read at draw time, so each pass sets its own size.
     scene.sceneState->setViewport(static_cast<float>(width), static_cast<float>(height));
     gl::glViewport(0, 0, width, height);
-    gl::glUniform1i(scene.renderModeLocation, renderMode);
+}
+
+void drawRayMarchPass(SceneVariables& scene, int width, int height) {
+    setPassViewport(scene, width, height);
+    gl::glUniform1i(scene.renderModeLocation, RayMarchMode);
     scene.skyDrawable->draw();
 }
 
@@ -41,25 +46,37 @@ void bindAndClear(GLuint frameBuffer) {
 void drawFullResolution(SceneVariables& scene, const WindowSize& window) {
     bindAndClear(0);
     bindTextureToUnit(GL_TEXTURE1, scene.noiseTexture->textureId());
-    drawSkyPass(scene, window.width, window.height, RayMarchMode);
+    drawRayMarchPass(scene, window.width, window.height);
 }
 
 void drawSmallResolution(SceneVariables& scene, const WindowSize& window) {
     const int side = scene.cloudsTextureSize;
     // Pass 1 relies on the noise texture that the previous frame left bound to unit 1.
     bindAndClear(scene.frameBuffer);
-    drawSkyPass(scene, side, side, RayMarchMode);
+    drawRayMarchPass(scene, side, side);
 
+    // Pass 2 copies the square with a program of its own: the sky program's copy mode gives
+    // the same pixels, but a driver that runs both sides of its branch would pay for a ray
+    // march on every window pixel.
     bindAndClear(0);
     bindTextureToUnit(GL_TEXTURE0, scene.frameBufferTexture);
     bindTextureToUnit(GL_TEXTURE1, scene.noiseTexture->textureId());
-    drawSkyPass(scene, window.width, window.height, CopySquareMode);
+    setPassViewport(scene, window.width, window.height);
+    scene.squareCopy->draw(window.width, window.height, side);
 }
 
-void decideResolutionOnce(SceneVariables& scene) {
-    if (scene.resolutionDecided || scene.frameStatistics->count() < DecisionPeriodCount) return;
-    const ResolutionChoice choice = chooseResolution(
-        scene.frameStatistics->average(), scene.cloudsTextureSize, scene.offscreenTargetComplete);
+void decideResolutionOnce(SceneVariables& scene, const WindowSize& window) {
+    if (scene.resolutionDecided) return;
+    // This frame's tick recorded period number count(); each one is summed here exactly once.
+    const FrameStatistics& statistics = *scene.frameStatistics;
+    if (statistics.count() <= WarmUpPeriodCount) return;
+    scene.decisionPeriodsTotalMs += statistics.lastPeriod();
+    if (statistics.count() < WarmUpPeriodCount + DecisionPeriodCount) return;
+
+    const float averageMs = scene.decisionPeriodsTotalMs / static_cast<float>(DecisionPeriodCount);
+    const std::int64_t windowPixels = static_cast<std::int64_t>(window.width) * window.height;
+    const ResolutionChoice choice = chooseResolution(averageMs, scene.cloudsTextureSize,
+                                                     scene.offscreenTargetComplete, windowPixels);
     scene.resolutionMode = choice.mode;
     scene.cloudsTextureSize = choice.cloudsTextureSize;
     scene.resolutionDecided = true;
@@ -89,7 +106,7 @@ void renderFrame() {
     else
         drawSmallResolution(scene, window);
 
-    decideResolutionOnce(scene);
+    decideResolutionOnce(scene, window);
 }
 
 }  // namespace veltarion

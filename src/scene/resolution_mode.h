@@ -1,6 +1,8 @@
 // How the clouds reach the window, and the one-time choice between the two ways.
 #pragma once
 
+#include <cstdint>
+
 namespace veltarion {
 
 enum class ResolutionMode : int {
@@ -12,7 +14,11 @@ enum class ResolutionMode : int {
 // must stay equal, and no square may be larger.
 inline constexpr int MaxCloudsTextureSize = 1024;
 
-// Frames recorded before the choice is made.
+// Frame periods left out of the choice: the first one also pays for the driver compiling the
+// shaders on first use, which would push a fast machine onto a square, and differently from
+// one launch to the next.
+inline constexpr int WarmUpPeriodCount = 1;
+// Frame periods after the warm-up whose mean decides.
 inline constexpr int DecisionPeriodCount = 10;
 
 struct ResolutionChoice {
@@ -22,8 +28,10 @@ struct ResolutionChoice {
 
 // From the mean frame period in milliseconds, with strict comparisons: above 100 gives a
 // 256 square, above 50 a 512 one, above 25 a 1024 one, otherwise full resolution with the
-// size unchanged. Without a usable off-screen target the choice is always full resolution.
+// size unchanged. Full resolution is also kept when the square would have at least as many
+// pixels as the window (it would cost more to draw and look blurrier), or when there is no
+// usable off-screen target.
 ResolutionChoice chooseResolution(float averagePeriodMs, int currentCloudsTextureSize,
-                                  bool offscreenTargetUsable);
+                                  bool offscreenTargetUsable, std::int64_t windowPixels);
 
 }  // namespace veltarion

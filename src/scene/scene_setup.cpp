@@ -70,6 +70,7 @@ void setupScene() {
         scene.sceneState.get(), scene.camera.get(), scene.programRegistry.get(), SkyProgramName,
         RectangleObjId, RectangleMtlId, 1.0f);
     scene.skyDrawable->upload();
+    scene.squareCopy = std::make_unique<SquareCopyPass>(scene.programRegistry.get());
 
     const OffscreenTarget target = createOffscreenTarget(MaxCloudsTextureSize);
     scene.frameBuffer = target.frameBuffer;
@@ -84,6 +85,7 @@ void setupScene() {
     scene.resolutionMode = ResolutionMode::Full;
     scene.cloudsTextureSize = MaxCloudsTextureSize;
     scene.resolutionDecided = false;
+    scene.decisionPeriodsTotalMs = 0.0f;
 }
 
 void setSceneTime(float seconds) {

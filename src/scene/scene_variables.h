@@ -12,6 +12,7 @@
 #include "scene/frame_statistics.h"
 #include "scene/resolution_mode.h"
 #include "scene/scene_state.h"
+#include "scene/square_copy_pass.h"
 
 namespace veltarion {
 
@@ -22,6 +23,8 @@ struct SceneVariables {
     std::unique_ptr<Camera> camera;
     std::unique_ptr<BitmapTexture> noiseTexture;
     std::unique_ptr<GLFWDrawableSky> skyDrawable;
+    // Stretches the off-screen square over the window in the small-resolution path.
+    std::unique_ptr<SquareCopyPass> squareCopy;
     GLuint frameBuffer = 0;
     GLuint frameBufferTexture = 0;
     // False when the driver called the off-screen target incomplete: the scene then stays at
@@ -34,6 +37,8 @@ struct SceneVariables {
     ResolutionMode resolutionMode = ResolutionMode::Full;
     int cloudsTextureSize = MaxCloudsTextureSize;
     bool resolutionDecided = false;
+    // Sum of the frame periods after the warm-up that the decision has seen so far.
+    float decisionPeriodsTotalMs = 0.0f;
 };
 
 const SceneVariables& sceneVariables();

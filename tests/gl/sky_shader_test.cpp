@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "gl/coordinate_texture.h"
 #include "gl/entry_points.h"
 #include "gl/sky_shader_cpu_port.h"
 #include "host/gl_loader.h"
@@ -321,31 +322,6 @@ TEST_F(SkyShaderInContext, ModeZeroShowsSunSideOpenSkyDenseCloudAndVignette) {
     EXPECT_GT(largestDifference(readBack(drawnAt[0], Width, denseCloud.x, denseCloud.y),
                                 readBack(drawnAt[1], Width, denseCloud.x, denseCloud.y)),
               30);
-}
-
-// A 1024 x 1024 RGB texture whose colour names the texel: red and green the low bytes of x
-// and y, blue their high bits.
-GLuint makeCoordinateTexture() {
-    constexpr int Side = 1024;
-    std::vector<std::uint8_t> texels(static_cast<std::size_t>(Side * Side * 3));
-    for (int y = 0; y < Side; ++y) {
-        for (int x = 0; x < Side; ++x) {
-            std::uint8_t* p = &texels[static_cast<std::size_t>((y * Side + x) * 3)];
-            p[0] = static_cast<std::uint8_t>(x & 255);
-            p[1] = static_cast<std::uint8_t>(y & 255);
-            p[2] = static_cast<std::uint8_t>((x >> 8) | ((y >> 8) << 4));
-        }
-    }
-    GLuint texture = 0;
-    gl::glGenTextures(1, &texture);
-    gl::glActiveTexture(GL_TEXTURE0);
-    gl::glBindTexture(GL_TEXTURE_2D, texture);
-    gl::glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    gl::glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, Side, Side, 0, GL_RGB, GL_UNSIGNED_BYTE,
-                     texels.data());
-    gl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    gl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    return texture;
 }
 
 TEST_F(SkyShaderInContext, ModeOneCopiesTheTexelsOfTheSquareCroppedToTheAspect) {

@@ -19,6 +19,7 @@ struct DrawLocations {
     static constexpr GLint Position = 2;
     static constexpr GLint PositionNormal = 0;
     static constexpr GLint PositionTex = 1;
+    static constexpr GLint Corner = 3;  // the square copy's only attribute
     static constexpr GLint ModelWorld = 4;
     static constexpr GLint WorldProjection = 5;
     static constexpr GLint ModelProjection = 6;
@@ -36,6 +37,7 @@ inline void answerDrawLocations(GLResourceRecorder& recorder) {
     recorder.setAttributeLocation("position", L::Position);
     recorder.setAttributeLocation("position_normal", L::PositionNormal);
     recorder.setAttributeLocation("position_tex", L::PositionTex);
+    recorder.setAttributeLocation("corner", L::Corner);
     recorder.setUniformLocation("model_world", L::ModelWorld);
     recorder.setUniformLocation("world_projection", L::WorldProjection);
     recorder.setUniformLocation("model_projection", L::ModelProjection);

@@ -30,6 +30,20 @@ Calls skyDraw(const std::string& time, const std::string& width, const std::stri
                    {"glDrawElements(4, 6, 5125, 0)"}});
 }
 
+// One draw of the square copy over a width x height window, from the lower left side x side
+// square on unit 0: four corners from its own buffer (the third one generated) as a strip.
+Calls squareCopyDraw(const std::string& side, const std::string& width, const std::string& height) {
+    return {"glUseProgram(3)",
+            "glUniform1i(12, 0)",
+            "glUniform1f(13, " + side + ")",
+            "glUniform1f(8, " + width + ")",
+            "glUniform1f(9, " + height + ")",
+            "glBindBuffer(34962, 3)",
+            "glEnableVertexAttribArray(3)",
+            "glVertexAttribPointer(3, 2, 5126, 0, 0, 0)",
+            "glDrawArrays(5, 0, 4)"};
+}
+
 // Program, then clouds-square size, clouds unit 0, noise unit 1.
 Calls frameUniforms(const std::string& size) {
     return {"glUseProgram(3)", "glUniform1f(13, " + size + ")", "glUniform1i(12, 0)",
@@ -52,7 +66,7 @@ TEST(FrameRenderingTest, FullPathDrawsOnceIntoTheWindowWithNoiseOnUnitOne) {
     EXPECT_EQ(calls, expected);
 }
 
-TEST(FrameRenderingTest, SmallPathDrawsTheSquareThenCopiesItOverTheWindow) {
+TEST(FrameRenderingTest, SmallPathRayMarchesTheSquareThenCopiesItWithTheCopyProgram) {
     SceneFixture fixture(64, 48);
     setupScene();
     forceResolution(ResolutionMode::Small, 512);
@@ -68,9 +82,8 @@ TEST(FrameRenderingTest, SmallPathDrawsTheSquareThenCopiesItOverTheWindow) {
         skyDraw("7", "512", "512"),
         {"glBindFramebuffer(36160, 0)", "glClear(16640)", "glActiveTexture(33984)",
          "glEnable(3553)", "glBindTexture(3553, " + offscreen + ")", "glActiveTexture(33985)",
-         "glEnable(3553)", "glBindTexture(3553, " + noise + ")", "glViewport(0, 0, 64, 48)",
-         "glUniform1i(14, 1)"},
-        skyDraw("7", "64", "48"),
+         "glEnable(3553)", "glBindTexture(3553, " + noise + ")", "glViewport(0, 0, 64, 48)"},
+        squareCopyDraw("512", "64", "48"),
     });
     EXPECT_EQ(calls, expected);
     EXPECT_EQ(fixture.recorder.floatsAt(DrawLocations::ViewportWidth),
@@ -96,23 +109,38 @@ TEST(FrameRenderingTest, EveryFrameSetsProjectionViewSlotAndSkyModelMatrix) {
 }
 
 struct DecisionCase {
-    double periodMs;
+    double warmUpMs;  // the first period, which pays for the driver's shader compilation
+    double periodMs;  // every later one
+    int width;
+    int height;
     ResolutionMode mode;
     int size;
 };
 
-TEST(FrameRenderingTest, DecidesAfterElevenFramesAndTheTwelfthUsesTheChoice) {
+TEST(FrameRenderingTest, DecidesAfterTwelveFramesWithoutTheWarmUpAndTheThirteenthUsesTheChoice) {
     const DecisionCase cases[] = {
-        {16.7, ResolutionMode::Full, 1024},
-        {40.0, ResolutionMode::Small, 1024},
-        {80.0, ResolutionMode::Small, 512},
-        {200.0, ResolutionMode::Small, 256},
+        {16.7, 16.7, 1920, 1080, ResolutionMode::Full, 1024},
+        {40.0, 40.0, 1920, 1080, ResolutionMode::Small, 1024},
+        {80.0, 80.0, 1920, 1080, ResolutionMode::Small, 512},
+        {200.0, 200.0, 1920, 1080, ResolutionMode::Small, 256},
+        // A slow first period would have pushed the mean of all eleven above 25 ms.
+        {176.0, 16.7, 1920, 1080, ResolutionMode::Full, 1024},
+        {1000.0, 24.9, 1920, 1080, ResolutionMode::Full, 1024},
+        // A quick first period does not pull a slow machine under a threshold either.
+        {1.0, 26.0, 1920, 1080, ResolutionMode::Small, 1024},
+        // A small preview window: the 256 square has more pixels, so it stays full.
+        {200.0, 200.0, 152, 112, ResolutionMode::Full, 1024},
+        {80.0, 80.0, 640, 480, ResolutionMode::Small, 512},
+        {40.0, 40.0, 640, 480, ResolutionMode::Full, 1024},
     };
     for (const DecisionCase& c : cases) {
-        SCOPED_TRACE(c.periodMs);
-        SceneFixture fixture(64, 48);
+        SCOPED_TRACE(testing::Message() << c.warmUpMs << " then " << c.periodMs << " ms in "
+                                        << c.width << "x" << c.height);
+        SceneFixture fixture(c.width, c.height);
         setupScene();
-        for (int frame = 1; frame <= 10; ++frame) {
+        fixture.frameAfter(0.0);  // the first frame only starts the clock
+        EXPECT_FALSE(fakes::drewOffscreen(fixture.frameAfter(c.warmUpMs)));
+        for (int frame = 3; frame <= 11; ++frame) {
             EXPECT_FALSE(fakes::drewOffscreen(fixture.frameAfter(c.periodMs))) << frame;
             EXPECT_FALSE(sceneVariables().resolutionDecided) << frame;
         }
@@ -121,37 +149,37 @@ TEST(FrameRenderingTest, DecidesAfterElevenFramesAndTheTwelfthUsesTheChoice) {
         EXPECT_EQ(sceneVariables().resolutionMode, c.mode);
         EXPECT_EQ(sceneVariables().cloudsTextureSize, c.size);
 
-        const Calls twelfth = fixture.frameAfter(c.periodMs);
-        EXPECT_EQ(fakes::drewOffscreen(twelfth), c.mode == ResolutionMode::Small);
+        const Calls thirteenth = fixture.frameAfter(c.periodMs);
+        EXPECT_EQ(fakes::drewOffscreen(thirteenth), c.mode == ResolutionMode::Small);
         EXPECT_EQ(fixture.recorder.floatsAt(DrawLocations::CloudsTextureSize).front(),
                   static_cast<float>(c.size));
     }
 }
 
 TEST(FrameRenderingTest, TheDecisionIsNeverReopened) {
-    SceneFixture fixture(64, 48);
+    SceneFixture fixture(640, 480);  // room for the 256 and 512 squares
     setupScene();
-    for (int frame = 1; frame <= 11; ++frame) fixture.frameAfter(10.0);
+    for (int frame = 1; frame <= 12; ++frame) fixture.frameAfter(10.0);
     ASSERT_TRUE(sceneVariables().resolutionDecided);
     // The machine turns slow: the average would now call for the smallest square.
-    for (int frame = 12; frame <= 40; ++frame) fixture.frameAfter(1000.0);
+    for (int frame = 13; frame <= 40; ++frame) fixture.frameAfter(1000.0);
     EXPECT_EQ(sceneVariables().resolutionMode, ResolutionMode::Full);
 }
 
 TEST(FrameRenderingTest, AnIncompleteTargetKeepsASlowMachineAtFullResolution) {
-    SceneFixture fixture(64, 48);
+    SceneFixture fixture(640, 480);  // room for the 256 and 512 squares
     fixture.recorder.setFramebufferStatus(GL_FRAMEBUFFER_INCOMPLETE_MISSING_ATTACHMENT);
     setupScene();
-    for (int frame = 1; frame <= 11; ++frame) fixture.frameAfter(200.0);
+    for (int frame = 1; frame <= 12; ++frame) fixture.frameAfter(200.0);
     EXPECT_TRUE(sceneVariables().resolutionDecided);
     EXPECT_EQ(sceneVariables().resolutionMode, ResolutionMode::Full);
     EXPECT_FALSE(fakes::drewOffscreen(fixture.frameAfter(200.0)));
 }
 
 TEST(FrameRenderingTest, AResizeAfterTheDecisionKeepsTheModeAndFollowsTheNewSize) {
-    SceneFixture fixture(64, 48);
+    SceneFixture fixture(640, 480);  // room for the 256 and 512 squares
     setupScene();
-    for (int frame = 1; frame <= 11; ++frame) fixture.frameAfter(80.0);
+    for (int frame = 1; frame <= 12; ++frame) fixture.frameAfter(80.0);
     ASSERT_EQ(sceneVariables().resolutionMode, ResolutionMode::Small);
 
     gWindowSize.set(100, 50);

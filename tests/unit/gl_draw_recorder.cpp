@@ -49,6 +49,7 @@ GLDrawRecorder::GLDrawRecorder() {
     gl::glUniform1f = &uniform1f;
     gl::glUniform1i = &uniform1i;
     gl::glDrawElements = &drawElements;
+    gl::glDrawArrays = &drawArrays;
     gl::glGenTextures = &genTextures;
     gl::glTexImage2D = &texImage2D;
     gl::glGenFramebuffers = &genFramebuffers;
@@ -135,6 +136,10 @@ void GLDrawRecorder::uniform1i(GLint location, GLint value) {
 void GLDrawRecorder::drawElements(GLenum mode, GLsizei count, GLenum type, const void* indices) {
     log("glDrawElements", mode, count, type,
         static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(indices)));
+}
+
+void GLDrawRecorder::drawArrays(GLenum mode, GLint first, GLsizei count) {
+    log("glDrawArrays", mode, first, count);
 }
 
 void GLDrawRecorder::genTextures(GLsizei count, GLuint* textures) {

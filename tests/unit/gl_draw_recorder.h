@@ -61,6 +61,7 @@ class GLDrawRecorder : public GLResourceRecorder {
     static void VELTARION_GL_APIENTRY uniform1i(GLint location, GLint value);
     static void VELTARION_GL_APIENTRY drawElements(GLenum mode, GLsizei count, GLenum type,
                                                    const void* indices);
+    static void VELTARION_GL_APIENTRY drawArrays(GLenum mode, GLint first, GLsizei count);
     static void VELTARION_GL_APIENTRY genTextures(GLsizei count, GLuint* textures);
     static void VELTARION_GL_APIENTRY texImage2D(GLenum target, GLint level, GLint internalFormat,
                                                  GLsizei width, GLsizei height, GLint border,

@@ -36,7 +36,8 @@ TEST(SceneSetupTest, BuildsTextureProgramDrawableTargetAndLocationsInThatOrder) 
         ASSERT_LT(positions.back(), calls.size()) << milestone << " never called";
     }
     EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end()));
-    EXPECT_EQ(fixture.recorder.callsStartingWith("glCreateProgram").size(), 1u);
+    // The sky program, then the square copy's.
+    EXPECT_EQ(fixture.recorder.callsStartingWith("glCreateProgram").size(), 2u);
 
     // From the off-screen target to the end, exactly these calls.
     const std::vector<std::string> tail(calls.begin() + static_cast<long>(positions.back()),
@@ -78,6 +79,8 @@ TEST(SceneSetupTest, LeavesTheSceneMeasuringAtFullResolution) {
     EXPECT_EQ(scene.frameStatistics->count(), 0);
     EXPECT_EQ(scene.sceneState->time(), 0.0f);
     ASSERT_NE(scene.programRegistry->find("BackgroundProgram"), nullptr);
+    ASSERT_NE(scene.programRegistry->find("SquareCopyProgram"), nullptr);
+    ASSERT_NE(scene.squareCopy, nullptr);
     EXPECT_EQ(scene.frameBuffer, fakes::GLDrawRecorder::FramebufferName);
     EXPECT_EQ(scene.frameBufferTexture, fakes::OffscreenTextureName);
     EXPECT_EQ(scene.noiseTexture->textureId(), fakes::NoiseTextureName);
