@@ -4,12 +4,15 @@
 //   veltarion-bench bare  --size WxH --frames N               median ms of the bare shaders
 //   veltarion-bench cpu   --frames N                          ns per frame, no-op OpenGL
 //   veltarion-bench renderer                                  the driver's renderer string
-// Each measurement prints one number on standard output.
+//   veltarion-bench run --seconds N                           the full-screen screensaver
+// Each measurement prints one number on standard output; run prints what the screensaver
+// does as it happens (see screensaver_run.h).
 #include <GLFW/glfw3.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,7 @@
 #include "no_op_gl.h"
 #include "render_options.h"
 #include "render_window.h"
+#include "screensaver_run.h"
 #include "scene/scene.h"
 #include "scene/scene_variables.h"
 
@@ -36,6 +40,7 @@ struct BenchOptions {
     int height = CpuWindowSide;
     int smallSide = 0;
     int frames = 0;
+    int seconds = 0;
 };
 
 int usage(const std::string& error) {
@@ -44,7 +49,8 @@ int usage(const std::string& error) {
                  "usage: veltarion-bench scene --size WxH [--small S] --frames N\n"
                  "       veltarion-bench bare --size WxH --frames N\n"
                  "       veltarion-bench cpu --frames N\n"
-                 "       veltarion-bench renderer\n",
+                 "       veltarion-bench renderer\n"
+                 "       veltarion-bench run --seconds N\n",
                  error.c_str());
     return UsageExit;
 }
@@ -53,6 +59,14 @@ bool parse(int argc, char** argv, BenchOptions& options, std::string& error) {
     if (argc < 2) return error = "no measurement named", false;
     options.kind = argv[1];
     if (options.kind == "renderer") return argc == 2 || (error = "renderer takes nothing", false);
+    if (options.kind == "run") {
+        const auto seconds = argc == 4 && std::string(argv[2]) == "--seconds"
+                                 ? tools::parsePositiveInt(argv[3])
+                                 : std::nullopt;
+        if (!seconds) return error = "run takes --seconds N", false;
+        options.seconds = *seconds;
+        return true;
+    }
     if (options.kind != "scene" && options.kind != "bare" && options.kind != "cpu")
         return error = "unknown measurement '" + options.kind + "'", false;
     bool haveSize = false;
@@ -130,7 +144,7 @@ double cpuFrameNs(const BenchOptions& options) {
     setupScene();
     const tools::NoOpFrameGL noOp;
     // Past the decision, as nearly every frame of a run is.
-    for (int i = 0; i < 12; ++i) renderFrame();
+    for (int i = 0; i <= WarmUpPeriodCount + DecisionPeriodCount + 1; ++i) renderFrame();
     const Clock::time_point start = Clock::now();
     for (int i = 0; i < options.frames; ++i) renderFrame();
     return millisecondsSince(start) * 1.0e6 / options.frames;
@@ -142,6 +156,8 @@ int main(int argc, char** argv) {
     BenchOptions options;
     std::string error;
     if (!parse(argc, argv, options, error)) return usage(error);
+    // The screensaver opens its own window.
+    if (options.kind == "run") return tools::runWatchedScreensaver(options.seconds);
 
     GLFWwindow* window = tools::openRenderWindow(options.width, options.height, "veltarion-bench");
     if (window == nullptr) return 1;
