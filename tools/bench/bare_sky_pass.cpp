@@ -19,13 +19,8 @@ BareSkyPass::BareSkyPass()
     gl::glGenBuffers(1, &vertexBuffer_);
     gl::glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     gl::glBufferData(GL_ARRAY_BUFFER, sizeof Corners, Corners.data(), GL_STATIC_DRAW);
-    const auto position = static_cast<GLuint>(program_->attributeLocation("position"));
-    gl::glEnableVertexAttribArray(position);
-    gl::glVertexAttribPointer(position, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
 
     program_->use();
-    gl::glActiveTexture(GL_TEXTURE1);
-    gl::glBindTexture(GL_TEXTURE_2D, noise_->textureId());
     gl::glUniform1i(program_->uniformLocation("noiseTexture"), 1);
     gl::glUniform1i(program_->uniformLocation("cloudsTexture"), 0);
     gl::glUniform1i(program_->uniformLocation("renderMode"), 0);
@@ -33,6 +28,15 @@ BareSkyPass::BareSkyPass()
 }
 
 void BareSkyPass::drawAndFinish(int width, int height, float time) {
+    // Everything the draw needs is bound again, as the scene's frames may run in between.
+    program_->use();
+    gl::glActiveTexture(GL_TEXTURE1);
+    gl::glBindTexture(GL_TEXTURE_2D, noise_->textureId());
+    const auto position = static_cast<GLuint>(program_->attributeLocation("position"));
+    gl::glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    gl::glEnableVertexAttribArray(position);
+    gl::glVertexAttribPointer(position, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+
     gl::glViewport(0, 0, width, height);
     gl::glUniform1f(program_->uniformLocation("iTime"), time);
     gl::glUniform1f(program_->uniformLocation("viewportWidth"), static_cast<float>(width));

@@ -2,10 +2,12 @@
 // frame code itself.
 //   veltarion-bench scene --size WxH [--small S] --frames N   median ms of frame + glFinish
 //   veltarion-bench bare  --size WxH --frames N               median ms of the bare shaders
+//   veltarion-bench pair  --size WxH [--small S] --frames N   both, frame by frame in turn
 //   veltarion-bench cpu   --frames N                          ns per frame, no-op OpenGL
 //   veltarion-bench renderer                                  the driver's renderer string
 //   veltarion-bench run --seconds N                           the full-screen screensaver
-// Each measurement prints one number on standard output; run prints what the screensaver
+// Each measurement prints one number on standard output (pair: the scene's, then the bare
+// shaders' over the ray-marched size); run prints what the screensaver
 // does as it happens (see screensaver_run.h).
 #include <GLFW/glfw3.h>
 
@@ -48,6 +50,7 @@ int usage(const std::string& error) {
                  "veltarion-bench: %s\n"
                  "usage: veltarion-bench scene --size WxH [--small S] --frames N\n"
                  "       veltarion-bench bare --size WxH --frames N\n"
+                 "       veltarion-bench pair --size WxH [--small S] --frames N\n"
                  "       veltarion-bench cpu --frames N\n"
                  "       veltarion-bench renderer\n"
                  "       veltarion-bench run --seconds N\n",
@@ -67,7 +70,8 @@ bool parse(int argc, char** argv, BenchOptions& options, std::string& error) {
         options.seconds = *seconds;
         return true;
     }
-    if (options.kind != "scene" && options.kind != "bare" && options.kind != "cpu")
+    if (options.kind != "scene" && options.kind != "bare" && options.kind != "pair" &&
+        options.kind != "cpu")
         return error = "unknown measurement '" + options.kind + "'", false;
     bool haveSize = false;
     for (int i = 2; i < argc; i += 2) {
@@ -80,7 +84,7 @@ bool parse(int argc, char** argv, BenchOptions& options, std::string& error) {
             options.width = size->first;
             options.height = size->second;
             haveSize = true;
-        } else if (name == "--small" && options.kind == "scene") {
+        } else if (name == "--small" && (options.kind == "scene" || options.kind == "pair")) {
             const auto side = tools::parsePositiveInt(value);
             if (!side || *side > MaxCloudsTextureSize)
                 return error = "bad --small '" + value + "'", false;
@@ -121,17 +125,47 @@ double medianFrameMs(int frames, Frame frame) {
     return median(times);
 }
 
-double sceneFrameMs(const BenchOptions& options) {
+void setupSettledScene(const BenchOptions& options) {
     setupScene();
     setSceneTime(BenchTime);
     if (options.smallSide > 0)
         forceResolution(ResolutionMode::Small, options.smallSide);
     else
         forceResolution(ResolutionMode::Full, MaxCloudsTextureSize);
-    return medianFrameMs(options.frames, [] {
-        renderFrame();
-        gl::glFinish();
-    });
+}
+
+void sceneFrame() {
+    renderFrame();
+    gl::glFinish();
+}
+
+double sceneFrameMs(const BenchOptions& options) {
+    setupSettledScene(options);
+    return medianFrameMs(options.frames, sceneFrame);
+}
+
+// A scene frame and a bare frame over the pixels the scene ray-marches, in turn, so that a
+// change in the machine's load during the run slows both alike. Prints both medians.
+void printPairedFrameMs(const BenchOptions& options) {
+    setupSettledScene(options);
+    tools::BareSkyPass pass;
+    const int bareWidth = options.smallSide > 0 ? options.smallSide : options.width;
+    const int bareHeight = options.smallSide > 0 ? options.smallSide : options.height;
+    const auto bareFrame = [&] { pass.drawAndFinish(bareWidth, bareHeight, BenchTime); };
+    // The first frames also pay for the driver's shader compilation.
+    sceneFrame();
+    bareFrame();
+    std::vector<double> scene;
+    std::vector<double> bare;
+    for (int i = 0; i < options.frames; ++i) {
+        Clock::time_point start = Clock::now();
+        sceneFrame();
+        scene.push_back(millisecondsSince(start));
+        start = Clock::now();
+        bareFrame();
+        bare.push_back(millisecondsSince(start));
+    }
+    std::printf("%.3f %.3f\n", median(scene), median(bare));
 }
 
 double bareFrameMs(const BenchOptions& options) {
@@ -167,6 +201,11 @@ int main(int argc, char** argv) {
         return 0;
     }
     double result = 0.0;
+    if (options.kind == "pair") {
+        printPairedFrameMs(options);
+        tools::closeRenderWindow(window);
+        return 0;
+    }
     if (options.kind == "scene")
         result = sceneFrameMs(options);
     else if (options.kind == "bare")
