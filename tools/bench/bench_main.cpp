@@ -6,9 +6,9 @@
 //   veltarion-bench cpu   --frames N                          ns per frame, no-op OpenGL
 //   veltarion-bench renderer                                  the driver's renderer string
 //   veltarion-bench run --seconds N                           the full-screen screensaver
-// Each measurement prints one number on standard output (pair: the scene's, then the bare
-// shaders' over the ray-marched size); run prints what the screensaver
-// does as it happens (see screensaver_run.h).
+// Each measurement prints one number on standard output (pair: the scene's, the bare
+// shaders' over the ray-marched size and the median ratio of frames taken in turn); run prints what
+// the screensaver does as it happens (see screensaver_run.h).
 #include <GLFW/glfw3.h>
 
 #include <algorithm>
@@ -145,7 +145,8 @@ double sceneFrameMs(const BenchOptions& options) {
 }
 
 // A scene frame and a bare frame over the pixels the scene ray-marches, in turn, so that a
-// change in the machine's load during the run slows both alike. Prints both medians.
+// change in the machine's load during the run slows both alike. Prints both medians and the
+// median of the ratios of neighbouring frames.
 void printPairedFrameMs(const BenchOptions& options) {
     setupSettledScene(options);
     tools::BareSkyPass pass;
@@ -157,6 +158,7 @@ void printPairedFrameMs(const BenchOptions& options) {
     bareFrame();
     std::vector<double> scene;
     std::vector<double> bare;
+    std::vector<double> ratios;
     for (int i = 0; i < options.frames; ++i) {
         Clock::time_point start = Clock::now();
         sceneFrame();
@@ -164,8 +166,9 @@ void printPairedFrameMs(const BenchOptions& options) {
         start = Clock::now();
         bareFrame();
         bare.push_back(millisecondsSince(start));
+        ratios.push_back(scene.back() / bare.back());
     }
-    std::printf("%.3f %.3f\n", median(scene), median(bare));
+    std::printf("%.3f %.3f %.4f\n", median(scene), median(bare), median(ratios));
 }
 
 double bareFrameMs(const BenchOptions& options) {
