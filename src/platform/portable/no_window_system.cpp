@@ -1,0 +1,25 @@
+// The window-system services for a build that has no window system libraries: the 32-bit
+// Linux build of the portable code and its unit tests (VELTARION_PORTABLE_ONLY), for which
+// no GTK, X11 or GLFW libraries are installed. The portable code reaches the window system
+// only through these, and each behaves as it does where no display is there.
+#include <cstdio>
+
+#include "platform/platform_detail.h"
+
+namespace veltarion::platform::detail {
+
+// As the Linux box without a display: the text goes to standard error alone.
+void systemMessageBox(const char* text, const char* caption, MessageIcon /*icon*/) {
+    std::fprintf(stderr, "Veltarion: %s: %s\n", caption != nullptr ? caption : "",
+                 text != nullptr ? text : "");
+    std::fflush(stderr);
+}
+
+}  // namespace veltarion::platform::detail
+
+// GLFW as it answers before glfwInit: the timer reads 0 and terminating does nothing.
+extern "C" double glfwGetTime() {
+    return 0.0;
+}
+
+extern "C" void glfwTerminate() {}
