@@ -22,6 +22,11 @@ class GLFWDrawableObject {
     // looked up. The scene state, camera, registry and name are borrowed.
     GLFWDrawableObject(SceneState* sceneState, Camera* camera, ProgramRegistry* registry,
                        const char* programName, int objResourceId, int mtlResourceId, float scale);
+    // Draws `meshOwner`'s mesh from its buffers, already uploaded, with its registry and
+    // program, for another OpenGL context that shares objects with the owner's: a scene of
+    // its own (scene state and camera) without a second copy of the buffers. Generates no
+    // buffer names; upload must not be called.
+    GLFWDrawableObject(const GLFWDrawableObject& meshOwner, SceneState* sceneState, Camera* camera);
     virtual ~GLFWDrawableObject();
     GLFWDrawableObject(const GLFWDrawableObject&) = delete;
     GLFWDrawableObject& operator=(const GLFWDrawableObject&) = delete;
@@ -54,8 +59,9 @@ class GLFWDrawableObject {
     void uploadMatrixUniforms() const;
 
     ProgramRegistry* registry_;
-    std::unique_ptr<InterleavedMesh> mesh_;
-    std::unique_ptr<MeshBuffers> buffers_;
+    // Shared with the drawables made from this one for other contexts.
+    std::shared_ptr<InterleavedMesh> mesh_;
+    std::shared_ptr<MeshBuffers> buffers_;
     Camera* camera_;
     const char* programName_;
     // Never read before the owner sets it; the identity keeps it defined all the same.

@@ -86,7 +86,7 @@ void decideResolutionOnce(SceneVariables& scene, const WindowSize& window) {
 
 void renderFrame() {
     SceneVariables& scene = mutableSceneVariables();
-    const WindowSize window = gWindowSize;
+    const WindowSize window = *scene.windowSize;
 
     scene.frameStatistics->tick();
     scene.camera->setProjection(

@@ -3,11 +3,26 @@
 
 namespace veltarion {
 
-// Builds the scene once, with the window's context current.
+struct SceneVariables;
+struct WindowSize;
+
+// Every window draws a scene of its own; the three calls below act on the current one. The
+// first scene draws at gWindowSize and is current until another one is chosen.
+SceneVariables* firstScene();
+// A new scene, not yet built, for another window whose frames are drawn at `windowSize`
+// (borrowed; it must outlive the scene).
+SceneVariables* addScene(const WindowSize* windowSize);
+void makeSceneCurrent(SceneVariables* scene);
+
+// Builds the current scene once, with its window's context current. The first scene built
+// makes what OpenGL contexts can share: the sky program, the noise texture, the sky's
+// buffers. A later scene, for a window whose context shares objects with the first one's,
+// draws with those and makes only its own frame statistics, scene state, camera and
+// off-screen target, so every window measures its own frames and keeps its own aspect.
 void setupScene();
 // Stores the animation time for the next frame, in seconds.
 void setSceneTime(float seconds);
-// Draws one frame into the current framebuffer.
+// Draws one frame into the current framebuffer, at the size of the scene's window.
 void renderFrame();
 
 }  // namespace veltarion

@@ -1,5 +1,5 @@
-// Builds the cloud scene once: timer, sky program, scene state, camera, noise texture, sky
-// drawable, off-screen target and the uniform locations the frame sets itself.
+// Builds a window's cloud scene once: timer, sky program, scene state, camera, noise texture,
+// sky drawable, off-screen target and the uniform locations the frame sets itself.
 #include <memory>
 
 #include "scene/offscreen_target.h"
@@ -28,49 +28,45 @@ GLint skyUniformLocation(const SceneVariables& scene, const char* name) {
     return scene.programRegistry->find(SkyProgramName)->uniformLocation(name);
 }
 
+// The objects a later scene shares, once the first scene has made them; else null.
+const SceneVariables* sharedObjectsFor(const SceneVariables& scene) {
+    const SceneVariables& first = *firstScene();
+    return &scene != &first && first.skyDrawable ? &first : nullptr;
+}
+
 }  // namespace
-
-SceneVariables& mutableSceneVariables() {
-    // Created once and never destroyed: the scene outlives every frame, and no OpenGL call
-    // may run from a static destructor after the context is gone.
-    static SceneVariables* variables = new SceneVariables;
-    return *variables;
-}
-
-const SceneVariables& sceneVariables() {
-    return mutableSceneVariables();
-}
 
 void setSceneFrameClock(FrameStatistics::Clock clock) {
     frameClock() = clock;
 }
 
-void teardownScene() {
-    SceneVariables& scene = mutableSceneVariables();
-    // The drawable borrows the others, so it goes first.
-    scene.skyDrawable.reset();
-    scene = SceneVariables{};
-}
-
 void setupScene() {
-    teardownScene();
     SceneVariables& scene = mutableSceneVariables();
+    releaseScene(scene);
+    const SceneVariables* shared = sharedObjectsFor(scene);
 
     scene.frameStatistics = frameClock() != nullptr
                                 ? std::make_unique<FrameStatistics>(frameClock())
                                 : std::make_unique<FrameStatistics>();
-    scene.programRegistry = std::make_unique<ProgramRegistry>();
+    scene.programRegistry = shared ? shared->programRegistry : std::make_shared<ProgramRegistry>();
     scene.sceneState = std::make_unique<SceneState>(0.0f);
     scene.camera = std::make_unique<Camera>(0.0f, 0.0f, CameraDistance);
     scene.camera->pitch(CameraPitchDegrees);
     scene.camera->updateView(0);
-    scene.noiseTexture = std::make_unique<BitmapTexture>(NoiseBitmapId, NoiseTextureSide);
-    scene.programRegistry->add(SkyProgramName, SkyVertexShaderId, SkyFragmentShaderId);
-    scene.skyDrawable = std::make_unique<GLFWDrawableSky>(
-        scene.sceneState.get(), scene.camera.get(), scene.programRegistry.get(), SkyProgramName,
-        RectangleObjId, RectangleMtlId, 1.0f);
-    scene.skyDrawable->upload();
-    scene.squareCopy = std::make_unique<SquareCopyPass>(scene.programRegistry.get());
+    if (shared) {
+        scene.noiseTexture = shared->noiseTexture;
+        scene.skyDrawable = std::make_unique<GLFWDrawableSky>(
+            *shared->skyDrawable, scene.sceneState.get(), scene.camera.get());
+        scene.squareCopy = shared->squareCopy;
+    } else {
+        scene.noiseTexture = std::make_shared<BitmapTexture>(NoiseBitmapId, NoiseTextureSide);
+        scene.programRegistry->add(SkyProgramName, SkyVertexShaderId, SkyFragmentShaderId);
+        scene.skyDrawable = std::make_unique<GLFWDrawableSky>(
+            scene.sceneState.get(), scene.camera.get(), scene.programRegistry.get(), SkyProgramName,
+            RectangleObjId, RectangleMtlId, 1.0f);
+        scene.skyDrawable->upload();
+        scene.squareCopy = std::make_shared<SquareCopyPass>(scene.programRegistry.get());
+    }
 
     const OffscreenTarget target = createOffscreenTarget(MaxCloudsTextureSize);
     scene.frameBuffer = target.frameBuffer;

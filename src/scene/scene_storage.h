@@ -1,4 +1,4 @@
-// Writable access to the scene's variables, for the two files that build and draw the scene.
+// Writable access to the scene's variables, for the files that build, keep and draw scenes.
 #pragma once
 
 #include "scene/scene_variables.h"
@@ -7,6 +7,9 @@ namespace veltarion {
 
 inline constexpr const char* SkyProgramName = "BackgroundProgram";
 
+// The current scene.
 SceneVariables& mutableSceneVariables();
+// Releases a scene's objects and leaves it empty, drawn for the same window.
+void releaseScene(SceneVariables& scene);
 
 }  // namespace veltarion

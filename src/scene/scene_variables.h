@@ -1,11 +1,13 @@
-// The cloud scene's objects and its adaptive-resolution state, built once by setupScene and
-// changed only by renderFrame. Exposed read-only, plus a few hooks for tests and tools.
+// The cloud scene's objects and its adaptive-resolution state, built once per window by
+// setupScene and changed only by renderFrame. Exposed read-only, plus a few hooks for tests
+// and tools.
 #pragma once
 
 #include <memory>
 
 #include "drawables/glfw_drawable_sky.h"
 #include "gl/entry_points.h"
+#include "host/window_size.h"
 #include "render/bitmap_texture.h"
 #include "render/program_registry.h"
 #include "scene/camera.h"
@@ -17,14 +19,18 @@
 namespace veltarion {
 
 struct SceneVariables {
+    // The window the frames are drawn for; gWindowSize for the first scene.
+    const WindowSize* windowSize = &gWindowSize;
     std::unique_ptr<FrameStatistics> frameStatistics;
-    std::unique_ptr<ProgramRegistry> programRegistry;
+    // Shared by the scenes of windows whose contexts share objects, as are the sky's buffers.
+    std::shared_ptr<ProgramRegistry> programRegistry;
     std::unique_ptr<SceneState> sceneState;
     std::unique_ptr<Camera> camera;
-    std::unique_ptr<BitmapTexture> noiseTexture;
+    std::shared_ptr<BitmapTexture> noiseTexture;
     std::unique_ptr<GLFWDrawableSky> skyDrawable;
     // Stretches the off-screen square over the window in the small-resolution path.
-    std::unique_ptr<SquareCopyPass> squareCopy;
+    std::shared_ptr<SquareCopyPass> squareCopy;
+    // Framebuffer objects belong to one context: every scene has its own target.
     GLuint frameBuffer = 0;
     GLuint frameBufferTexture = 0;
     // False when the driver called the off-screen target incomplete: the scene then stays at
@@ -41,6 +47,7 @@ struct SceneVariables {
     float decisionPeriodsTotalMs = 0.0f;
 };
 
+// The current scene.
 const SceneVariables& sceneVariables();
 
 // ---- Hooks for tests and developer tools; the screensaver itself never calls them ----
@@ -49,8 +56,9 @@ const SceneVariables& sceneVariables();
 void setSceneFrameClock(FrameStatistics::Clock clock);
 // Settles the resolution as if the decision had chosen it (`cloudsTextureSize` 1 to 1024).
 void forceResolution(ResolutionMode mode, int cloudsTextureSize);
-// Releases the scene's objects (their buffer names are deleted through the current OpenGL
-// table); the running screensaver keeps its scene until the process ends.
+// Releases every scene's objects (their buffer names are deleted through the current OpenGL
+// table) and the added scenes; the first scene is current again. The running screensaver
+// keeps its scenes until the process ends.
 void teardownScene();
 
 }  // namespace veltarion

@@ -1,0 +1,73 @@
+// The scenes of all windows and the current one.
+#include <memory>
+#include <vector>
+
+#include "scene/scene.h"
+#include "scene/scene_storage.h"
+
+namespace veltarion {
+
+namespace {
+
+struct Scenes {
+    std::vector<std::unique_ptr<SceneVariables>> all;  // the first one always present
+    SceneVariables* current = nullptr;
+};
+
+Scenes& scenes() {
+    // Created once and never destroyed: the scenes outlive every frame, and no OpenGL call
+    // may run from a static destructor after the contexts are gone.
+    static Scenes* everyScene = [] {
+        auto* made = new Scenes;
+        made->all.push_back(std::make_unique<SceneVariables>());
+        made->current = made->all.front().get();
+        return made;
+    }();
+    return *everyScene;
+}
+
+}  // namespace
+
+SceneVariables& mutableSceneVariables() {
+    return *scenes().current;
+}
+
+const SceneVariables& sceneVariables() {
+    return mutableSceneVariables();
+}
+
+SceneVariables* firstScene() {
+    return scenes().all.front().get();
+}
+
+SceneVariables* addScene(const WindowSize* windowSize) {
+    auto scene = std::make_unique<SceneVariables>();
+    scene->windowSize = windowSize;
+    scenes().all.push_back(std::move(scene));
+    return scenes().all.back().get();
+}
+
+void makeSceneCurrent(SceneVariables* scene) {
+    scenes().current = scene;
+}
+
+void releaseScene(SceneVariables& scene) {
+    const WindowSize* windowSize = scene.windowSize;
+    // The drawable borrows the others, so it goes first.
+    scene.skyDrawable.reset();
+    scene = SceneVariables{};
+    scene.windowSize = windowSize;
+}
+
+void teardownScene() {
+    Scenes& every = scenes();
+    // Later scenes go first: they draw with the first one's buffers.
+    while (every.all.size() > 1) {
+        releaseScene(*every.all.back());
+        every.all.pop_back();
+    }
+    releaseScene(*every.all.front());
+    every.current = every.all.front().get();
+}
+
+}  // namespace veltarion
