@@ -9,22 +9,68 @@
 
 namespace veltarion {
 
-void frameTick() {
-    // Seconds since glfwInit, never reset; single precision as the shader takes it.
-    const float seconds = static_cast<float>(glfwGetTime());
+namespace {
+
+// Every window has its own scene, built with that window's context current. The primary's
+// context is current again afterwards.
+void setupScenes(const ScreensaverApp& app) {
+    setupScene();
+    for (const auto& other : app.otherWindows) {
+        other->scene = addScene(&other->size);
+        glfwMakeContextCurrent(other->window);
+        makeSceneCurrent(other->scene);
+        setupScene();
+    }
+    if (!app.otherWindows.empty()) {
+        glfwMakeContextCurrent(app.window);
+        makeSceneCurrent(firstScene());
+    }
+}
+
+void drawCurrentScene(float seconds) {
     setSceneTime(seconds);
     renderFrame();
 }
 
+// Their swaps do not wait: shown at once, right after the primary's last refresh.
+void drawOtherWindows(const ScreensaverApp& app, float seconds) {
+    if (app.otherWindows.empty()) return;
+    for (const auto& other : app.otherWindows) {
+        glfwMakeContextCurrent(other->window);
+        makeSceneCurrent(other->scene);
+        drawCurrentScene(seconds);
+        glfwSwapBuffers(other->window);
+    }
+    glfwMakeContextCurrent(app.window);
+    makeSceneCurrent(firstScene());
+}
+
+bool anyCloseRequested(const ScreensaverApp& app) {
+    bool requested = glfwWindowShouldClose(app.window) != 0;
+    for (const auto& other : app.otherWindows)
+        requested = glfwWindowShouldClose(other->window) != 0 || requested;
+    return requested;
+}
+
+}  // namespace
+
+void frameTick() {
+    // Seconds since glfwInit, never reset; single precision as the shader takes it. Every
+    // window shows the same moment.
+    const float seconds = static_cast<float>(glfwGetTime());
+    drawOtherWindows(*gScreensaverApp, seconds);
+    drawCurrentScene(seconds);
+}
+
 void runMainLoop() {
-    GLFWwindow* window = gScreensaverApp->window;
+    const ScreensaverApp& app = *gScreensaverApp;
     const ScreensaverArgs& args = *gScreensaverArgs;
-    setupScene();
+    setupScenes(app);
     for (;;) {
         frameTick();
-        glfwSwapBuffers(window);  // paced by the swap interval of 1
-        glfwPollEvents();         // key and button callbacks may end the process here
-        const bool closeRequested = glfwWindowShouldClose(window) != 0;
+        glfwSwapBuffers(app.window);  // paced by the swap interval of 1
+        glfwPollEvents();             // key and button callbacks may end the process here
+        const bool closeRequested = anyCloseRequested(app);
         if (drawsIntoHostWindow(args.mode) && !platform::hostWindowUsable(args.hostWindow)) {
             return;
         }

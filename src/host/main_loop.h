@@ -3,12 +3,14 @@
 
 namespace veltarion {
 
-// Builds the scene, then draws, swaps and polls until the window is asked to close, the
-// process is asked to end, or the host disables or destroys the window drawn into. Every frame is
-// shown before any end condition is tested.
+// Builds every window's scene, then draws, swaps and polls until a window is asked to close,
+// the process is asked to end, or the host disables or destroys the window drawn into. Every
+// frame is shown before any end condition is tested.
 void runMainLoop();
 
-// One frame: the timer's value becomes the scene time, then the frame is rendered.
+// One frame: the timer's value becomes the scene time of every window, then the windows on
+// other monitors are drawn and shown, then the primary window's frame is rendered (the loop
+// shows it).
 void frameTick();
 
 }  // namespace veltarion

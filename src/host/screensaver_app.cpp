@@ -6,7 +6,7 @@
 #include "host/gl_loader.h"
 #include "host/window_callbacks.h"
 #include "host/window_hints.h"
-#include "host/window_icon.h"
+#include "host/window_setup.h"
 #include "host/window_size.h"
 #include "platform/platform.h"
 
@@ -20,7 +20,8 @@ namespace {
 constexpr int kFirstVersionWithVideoModeSize = 60;  // Windows Vista
 constexpr int kLegacyWidth = 800;
 constexpr int kLegacyHeight = 600;
-constexpr int kIconSide = 64;
+// Its swaps wait for the display's refresh: this window paces the loop.
+constexpr int PrimarySwapInterval = 1;
 
 void debugBox(const char* text) {
     platform::showMessageBox(text, "Debug", platform::MessageIcon::Information);
@@ -38,16 +39,16 @@ ScreensaverApp::ScreensaverApp(const ScreensaverArgs* launchArgs) : args(launchA
     if (!decideWindowSize()) return;
     openWindow();
     if (window == nullptr) return;
-    installCallbacks();
+    // A daemon's window ignores input: the daemon decides when to stop.
+    installWindowCallbacks(window, args->mode != LaunchMode::Hosted);
     glfwMakeContextCurrent(window);
-
-    const std::vector<unsigned char> iconPixels = buildWindowIconPixels();
-    GLFWimage icon{kIconSide, kIconSide, const_cast<unsigned char*>(iconPixels.data())};
-    glfwSetWindowIcon(window, 1, &icon);
+    setWindowIcon(window);
 
     loadOpenGLEntryPoints();
     if (!checkRequiredEntryPoints()) return;
-    setFixedGLState(window);
+    setFixedGLState(window, PrimarySwapInterval);
+    // Full screen covers every monitor; a host's window is one window.
+    if (!drawsIntoHostWindow(args->mode)) otherWindows = openOtherMonitorWindows(window);
 }
 
 bool ScreensaverApp::decideWindowSize() {
@@ -79,11 +80,7 @@ bool ScreensaverApp::decideWindowSize() {
 }
 
 void ScreensaverApp::openWindow() {
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
-    glfwWindowHint(GLFW_CONTEXT_ROBUSTNESS, GLFW_LOSE_CONTEXT_ON_RESET);
-    glfwWindowHint(GLFW_SAMPLES, 0);
-    glfwWindowHint(GLFW_STEREO, GLFW_FALSE);
+    setContextHints();
 
     if (drawsIntoHostWindow(args->mode)) {
         window = platform::attachToHostWindow(args->hostWindow);
@@ -98,23 +95,6 @@ void ScreensaverApp::openWindow() {
         glfwTerminate();
         platform::exitProcess(0);
     }
-}
-
-void ScreensaverApp::installCallbacks() {
-    glfwSetWindowSizeCallback(window, onWindowSize);
-    if (args->mode == LaunchMode::Hosted) return;  // the daemon decides when to stop
-    glfwSetKeyCallback(window, onKey);
-    glfwSetMouseButtonCallback(window, onMouseButton);
-}
-
-void ScreensaverApp::setFixedGLState(GLFWwindow* appWindow) {
-    gl::glCullFace(GL_BACK);
-    gl::glFrontFace(GL_CW);
-    gl::glDisable(GL_MULTISAMPLE);
-    gl::glDisable(GL_LINE_SMOOTH);
-    gl::glDisable(GL_POLYGON_SMOOTH);
-    glfwSwapInterval(1);
-    glfwSetInputMode(appWindow, GLFW_CURSOR, GLFW_CURSOR_HIDDEN);
 }
 
 }  // namespace veltarion

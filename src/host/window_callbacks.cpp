@@ -1,5 +1,7 @@
 #include "host/window_callbacks.h"
 
+#include <GLFW/glfw3.h>
+
 #include "host/window_size.h"
 #include "platform/platform.h"
 
@@ -10,7 +12,11 @@ void onGlfwError(int /*errorCode*/, const char* description) {
                              platform::MessageIcon::Information);
 }
 
-void onWindowSize(GLFWwindow* /*window*/, int width, int height) { gWindowSize.set(width, height); }
+void onWindowSize(GLFWwindow* window, int width, int height) {
+    // The windows on other monitors carry their own size; the primary one's is gWindowSize.
+    auto* size = static_cast<WindowSize*>(glfwGetWindowUserPointer(window));
+    (size != nullptr ? *size : gWindowSize).set(width, height);
+}
 
 // Any key or button event ends the screensaver at once: press, repeat or release alike.
 void onKey(GLFWwindow* /*window*/, int /*key*/, int /*scancode*/, int /*action*/,

@@ -1,0 +1,44 @@
+#include "host/window_setup.h"
+
+#include <GLFW/glfw3.h>
+
+#include <vector>
+
+#include "gl/entry_points.h"
+#include "host/window_callbacks.h"
+#include "host/window_icon.h"
+
+namespace veltarion {
+
+void setContextHints() {
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+    glfwWindowHint(GLFW_CONTEXT_ROBUSTNESS, GLFW_LOSE_CONTEXT_ON_RESET);
+    glfwWindowHint(GLFW_SAMPLES, 0);
+    glfwWindowHint(GLFW_STEREO, GLFW_FALSE);
+}
+
+void installWindowCallbacks(GLFWwindow* window, bool endOnInput) {
+    glfwSetWindowSizeCallback(window, onWindowSize);
+    if (!endOnInput) return;
+    glfwSetKeyCallback(window, onKey);
+    glfwSetMouseButtonCallback(window, onMouseButton);
+}
+
+void setWindowIcon(GLFWwindow* window) {
+    const std::vector<unsigned char> iconPixels = buildWindowIconPixels();
+    GLFWimage icon{WindowIconSize, WindowIconSize, const_cast<unsigned char*>(iconPixels.data())};
+    glfwSetWindowIcon(window, 1, &icon);
+}
+
+void setFixedGLState(GLFWwindow* window, int swapInterval) {
+    gl::glCullFace(GL_BACK);
+    gl::glFrontFace(GL_CW);
+    gl::glDisable(GL_MULTISAMPLE);
+    gl::glDisable(GL_LINE_SMOOTH);
+    gl::glDisable(GL_POLYGON_SMOOTH);
+    glfwSwapInterval(swapInterval);
+    glfwSetInputMode(window, GLFW_CURSOR, GLFW_CURSOR_HIDDEN);
+}
+
+}  // namespace veltarion

@@ -1,0 +1,20 @@
+// What every window the screensaver draws into is given, the primary one and those on the
+// other monitors alike.
+#pragma once
+
+struct GLFWwindow;
+
+namespace veltarion {
+
+// Before a window is opened: the OpenGL context it asks for (2.0, lost on reset, no
+// multisampling, no stereo); every other context hint keeps the library's default.
+void setContextHints();
+// The size callback, and with `endOnInput` the key and mouse-button callbacks.
+void installWindowCallbacks(GLFWwindow* window, bool endOnInput);
+// The program's monitor picture as the window's icon.
+void setWindowIcon(GLFWwindow* window);
+// With the window's context current: the OpenGL state held for the whole run, the swap
+// interval of its buffer swaps, and the cursor hidden over the window.
+void setFixedGLState(GLFWwindow* window, int swapInterval);
+
+}  // namespace veltarion
