@@ -90,9 +90,14 @@ class WineSession(unittest.TestCase):
         harness.require(SEND_INPUT)
         cls.loader = wine.loader_for(PROGRAM)
         cls.prefix = wine.WinePrefix.for_program(PROGRAM)
-        cls.xvfb = harness.Xvfb(*SCREEN).start()
+        cls.xvfb = cls.start_display()
         cls.env = cls.prefix.env(cls.xvfb.env())
         cls.prefix.ensure(cls.env)
+
+    @classmethod
+    def start_display(cls):
+        """The X server the tests run on, with `display`, `env()` and `stop()`."""
+        return harness.Xvfb(*SCREEN).start()
 
     @classmethod
     def tearDownClass(cls):

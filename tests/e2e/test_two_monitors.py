@@ -1,0 +1,166 @@
+"""Full screen on a desktop of two monitors, for the Linux executable and for the Windows one
+under Wine: every monitor shows the flight in a window of its own, input or a close request
+in any of them ends the whole program with exit code 0, and adding a monitor does not make
+every window wait for the display once more per frame.
+
+The X server is X.Org with the dummy driver (dummy_xorg.py): two 640 x 480 monitors side by
+side. It has no vertical sync, so the frame counts are a report of what each window shows
+(through the DAMAGE extension), not a timing test: every window must keep showing frames,
+and at about the rate of the others, since one pass of the loop draws every window once.
+"""
+
+import subprocess
+import sys
+import time
+import unittest
+
+import dummy_xorg
+import harness
+
+sys.path.insert(0, str(harness.ROOT / "tests" / "windows"))
+import wine  # noqa: E402
+import test_windows_screensaver  # noqa: E402
+
+FRAME_COUNTER = harness.LINUX_BUILD / "tests" / "e2e" / "veltarion-x11-frames"
+START_SECONDS = 120  # Wine's start, two contexts and a software renderer shared by others
+COUNT_SECONDS = 6.0
+MIN_FRAMES = 2  # each window keeps drawing: at least this many frames while counting
+END_SECONDS = 30
+
+
+class TwoMonitorChecks:
+    """The checks both executables share; the subclasses start the program and send input."""
+
+    def monitor_windows(self, process):
+        """The Veltarion window of every monitor, in the monitors' order, once each of them
+        shows a drawn frame."""
+        deadline = time.monotonic() + START_SECONDS
+        while time.monotonic() < deadline:
+            self.before_each_look()
+            windows = harness.find_windows(self.env, "^Veltarion$")
+            by_monitor = self.windows_by_monitor(windows)
+            if by_monitor and all(self.shows_clouds(m, quietly=True)
+                                  for m in self.server.monitors):
+                return by_monitor
+            if process.poll() is not None:
+                self.fail(f"the screensaver ended with {process.returncode} during start-up")
+            time.sleep(0.5)
+        self.fail(f"not every monitor showed a Veltarion window with clouds "
+                  f"after {START_SECONDS} s")
+
+    def windows_by_monitor(self, windows):
+        placed = {}
+        for window in windows:
+            try:
+                placed[harness.window_geometry(self.env, window)] = window
+            except (KeyError, subprocess.SubprocessError):
+                continue  # gone or not mapped yet
+        if sorted(placed) != sorted(self.server.monitors):
+            return None
+        return [placed[monitor] for monitor in self.server.monitors]
+
+    def shows_clouds(self, monitor, quietly=False):
+        """A sky with clouds in that monitor's area of the root window: many colours, and the
+        top of the sky differs from the bottom."""
+        x, y, width, height = monitor
+        shot = harness.screenshot(self.env, harness.artifacts(
+            f"{self.name}-two-monitors-at-{x}.png"), monitor)
+        colours, _ = harness.image_stats(shot)
+        top = harness.pixel(shot, width // 2, 10)
+        bottom = harness.pixel(shot, width // 2, height - 10)
+        if quietly:
+            return colours > 100 and top != bottom
+        self.assertGreater(colours, 100, f"monitor at {x}: expected clouds, not a flat area")
+        self.assertNotEqual(top, bottom, f"monitor at {x}: expected a sky gradient")
+        return True
+
+    def count_frames(self, windows):
+        result = harness.run([str(FRAME_COUNTER), str(COUNT_SECONDS), *map(str, windows)],
+                             self.env, timeout=COUNT_SECONDS + 30, check=True)
+        counts = [int(line.split()[1]) for line in result.stdout.splitlines()]
+        rates = ", ".join(f"monitor {i + 1}: {count} frames ({count / COUNT_SECONDS:.1f}/s)"
+                          for i, count in enumerate(counts))
+        print(f"\n{self.name}, frames shown in {COUNT_SECONDS:.0f} s: {rates}", file=sys.stderr)
+        return counts
+
+    def check_flight_on_every_monitor(self, process):
+        windows = self.monitor_windows(process)
+        for monitor in self.server.monitors:
+            self.shows_clouds(monitor)
+        counts = self.count_frames(windows)
+        for monitor, count in zip(self.server.monitors, counts):
+            self.assertGreaterEqual(count, MIN_FRAMES,
+                                    f"the window at {monitor[:2]} must keep drawing")
+        self.assertGreaterEqual(min(counts) * 2, max(counts),
+                                "every window is drawn once per pass of the loop")
+        return windows
+
+    def assert_all_end(self, process):
+        code = harness.wait_exit(process, END_SECONDS)
+        self.assertEqual(code, 0, "the screensaver must end, with exit code 0")
+        self.assertEqual(harness.find_windows(self.env, "^Veltarion$", only_visible=False), [],
+                         "no window may stay behind")
+
+
+class LinuxTwoMonitors(TwoMonitorChecks, unittest.TestCase):
+    name = "linux"
+
+    @classmethod
+    def setUpClass(cls):
+        harness.require(harness.LINUX_EXE)
+        harness.require(harness.X11_CLOSE)
+        harness.require(FRAME_COUNTER)
+
+    def setUp(self):
+        self.server = dummy_xorg.TwoMonitorXorg().start()
+        self.env = self.server.env(XDG_RUNTIME_DIR=harness.private_runtime_dir())
+
+    def tearDown(self):
+        self.server.stop()
+
+    def before_each_look(self):
+        pass
+
+    def test_every_monitor_flies_and_a_key_on_the_second_ends_all(self):
+        with harness.Launched([str(harness.LINUX_EXE), "/s"], self.env) as launched:
+            self.check_flight_on_every_monitor(launched.process)
+            # Without a window manager the keyboard follows the pointer.
+            x, y, width, height = self.server.monitors[1]
+            harness.run(["xdotool", "mousemove", str(x + width // 2), str(y + height // 2)],
+                        self.env)
+            harness.run(["xdotool", "key", "a"], self.env)
+            self.assert_all_end(launched.process)
+
+    def test_close_request_to_the_second_window_ends_all(self):
+        with harness.Launched([str(harness.LINUX_EXE)], self.env) as launched:
+            second = self.monitor_windows(launched.process)[1]
+            harness.run([str(harness.X11_CLOSE), str(second)], self.env)
+            self.assert_all_end(launched.process)
+
+
+class WindowsTwoMonitors(TwoMonitorChecks, test_windows_screensaver.WineSession):
+    name = "windows"
+
+    @classmethod
+    def start_display(cls):
+        cls.server = dummy_xorg.TwoMonitorXorg().start()
+        return cls.server
+
+    def before_each_look(self):
+        self.dismiss_error_boxes()
+
+    def test_every_monitor_flies_and_one_key_ends_all(self):
+        process = self.launch("/s")
+        self.check_flight_on_every_monitor(process)
+        self.send("Veltarion", "key")
+        self.assert_all_end(process)
+
+    def test_close_request_to_the_second_window_ends_all(self):
+        process = self.launch()
+        second = self.monitor_windows(process)[1]
+        test_windows_screensaver.x_close_request(self.server.display, second)
+        self.assert_all_end(process)
+
+
+if __name__ == "__main__":
+    unittest.main()
