@@ -17,9 +17,7 @@ import unittest
 import dummy_xorg
 import harness
 
-sys.path.insert(0, str(harness.ROOT / "tests" / "windows"))
-import wine  # noqa: E402
-import test_windows_screensaver  # noqa: E402
+import test_windows_screensaver
 
 FRAME_COUNTER = harness.LINUX_BUILD / "tests" / "e2e" / "veltarion-x11-frames"
 START_SECONDS = 120  # Wine's start, two contexts and a software renderer shared by others
