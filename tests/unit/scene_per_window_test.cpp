@@ -91,6 +91,8 @@ TEST(ScenePerWindowTest, EachSceneDrawsAtItsWindowsSizeAndDecidesFromItsOwnFrame
 TEST(ScenePerWindowTest, TeardownLeavesTheFirstSceneAloneAndCurrent) {
     fakes::SceneFixture fixture(64, 48);
     setupScene();
+    const std::size_t programsOfAFirstScene =
+        fixture.recorder.callsStartingWith("glCreateProgram").size();
     WindowSize otherSize;
     otherSize.set(32, 32);
     makeSceneCurrent(addScene(&otherSize));
@@ -100,10 +102,10 @@ TEST(ScenePerWindowTest, TeardownLeavesTheFirstSceneAloneAndCurrent) {
     EXPECT_EQ(&sceneVariables(), firstScene());
     EXPECT_EQ(sceneVariables().skyDrawable, nullptr);
     EXPECT_EQ(sceneVariables().windowSize, &gWindowSize);
-    // Built again from nothing, it makes its own program.
+    // Built again from nothing, it makes its own programs.
     fixture.recorder.clear();
     setupScene();
-    EXPECT_EQ(fixture.recorder.callsStartingWith("glCreateProgram").size(), 1u);
+    EXPECT_EQ(fixture.recorder.callsStartingWith("glCreateProgram").size(), programsOfAFirstScene);
 }
 
 }  // namespace
