@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "bare_sky_pass.h"
-#include "no_op_gl.h"
+#include "gl/recording_gl.h"
 #include "render_options.h"
 #include "render_window.h"
 #include "screensaver_run.h"
@@ -179,7 +179,8 @@ double bareFrameMs(const BenchOptions& options) {
 
 double cpuFrameNs(const BenchOptions& options) {
     setupScene();
-    const tools::NoOpFrameGL noOp;
+    // Every entry point answers without a driver and without a log: the frame's own cost.
+    const gl::RecordingGL noDriver(gl::RecordingGL::Log::Off);
     // Past the decision, as nearly every frame of a run is.
     for (int i = 0; i <= WarmUpPeriodCount + DecisionPeriodCount + 1; ++i) renderFrame();
     const Clock::time_point start = Clock::now();

@@ -55,6 +55,7 @@ class Block:
         self.name = name
         self.declarations = []  # enums, types and PFN typedefs, APIENTRY already replaced
         self.entry_points = []  # function names in header order
+        self.prototypes = {}  # name -> (result type, parameter text), as the header has them
         self.pfn_types = set()
 
 
@@ -89,6 +90,7 @@ def parse_blocks(text):
             if not match:
                 raise SystemExit(f"unrecognised prototype in {current.name}: {line}")
             current.entry_points.append(match.group(2))
+            current.prototypes[match.group(2)] = (match.group(1), match.group(3))
             continue
         if line.startswith("#define " + current.name + " ") or line.startswith("#include"):
             continue
