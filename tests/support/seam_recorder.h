@@ -19,9 +19,10 @@ struct ShownBox {
 
 class SeamRecorder {
   public:
-    // Every box and exit is also handed to `alsoTell` (as "box(text, caption, icon)" or
-    // "exit(code)"), so a call log can hold them in order with other calls.
-    explicit SeamRecorder(std::function<void(std::string)> alsoTell = {})
+    // Every box and exit is also handed to `alsoTell`, as ("box", "text, caption, icon") or
+    // ("exit", "code"), so a call log can hold them in order with other calls.
+    using Listener = std::function<void(const std::string& event, const std::string& details)>;
+    explicit SeamRecorder(Listener alsoTell = {})
         : alsoTell_(std::move(alsoTell)),
           previousBox_(platform::setMessageBoxFunction(&recordBox)),
           previousExit_(platform::setExitFunction(&recordExit)),
@@ -61,18 +62,18 @@ class SeamRecorder {
         if (self.alsoTell_) {
             const char* iconName =
                 icon == platform::MessageIcon::Information ? "information" : "warning";
-            std::string event = "box(";
-            event.append(text).append(", ").append(caption).append(", ").append(iconName);
-            self.alsoTell_(event + ")");
+            std::string details = text;
+            details.append(", ").append(caption).append(", ").append(iconName);
+            self.alsoTell_("box", details);
         }
     }
     static void recordExit(int code) {
         SeamRecorder& self = *active();
         self.exitCodes_.push_back(code);
-        if (self.alsoTell_) self.alsoTell_("exit(" + std::to_string(code) + ")");
+        if (self.alsoTell_) self.alsoTell_("exit", std::to_string(code));
     }
 
-    std::function<void(std::string)> alsoTell_;
+    Listener alsoTell_;
     platform::MessageBoxFunction previousBox_;
     platform::ExitFunction previousExit_;
     SeamRecorder* previousRecorder_;

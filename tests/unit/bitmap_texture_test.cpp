@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "gl_resource_recorder.h"
 #include "platform/platform.h"
 #include "render/bitmap_texture.h"
+#include "support/fake_gl.h"
 
 namespace veltarion {
 namespace {
 
-using fakes::GLResourceRecorder;
+using fakes::FakeGL;
 using platform::ResourceOverlay;
 
 constexpr int TestBitmapId = 951;
@@ -125,7 +125,7 @@ TEST_F(BitmapTextureTest, BuildsImmutableFloatStorageAndUploadsLevelZero) {
     const int size = 256;
     const std::vector<std::uint8_t> bgra = countingPixels(size * size);
     ResourceOverlay::set("BITMAP", TestBitmapId, bmpFile(size, size, bgra));
-    GLResourceRecorder recorder;
+    FakeGL recorder;
 
     BitmapTexture texture(TestBitmapId, size);
 
@@ -135,12 +135,12 @@ TEST_F(BitmapTextureTest, BuildsImmutableFloatStorageAndUploadsLevelZero) {
         return "glTexParameteri(" + target + ", " + n(name) + ", " + n(value) + ")";
     };
     const std::vector<std::string> expected = {
-        "glGenTextures(1)",
+        "glGenTextures(1, data)",
         "glActiveTexture(" + n(GL_TEXTURE0) + ")",
-        "glBindTexture(" + target + ", " + n(GLResourceRecorder::TextureName) + ")",
+        "glBindTexture(" + target + ", " + n(FakeGL::FirstTextureName) + ")",
         "glTexStorage2D(" + target + ", 8, " + n(GL_RGBA32F) + ", 256, 256)",
         "glTexSubImage2D(" + target + ", 0, 0, 0, 256, 256, " + n(GL_RGBA) + ", " + n(GL_FLOAT) +
-            ")",
+            ", data)",
         "glGenerateMipmap(" + target + ")",
         parameter(GL_TEXTURE_WRAP_S, GL_REPEAT),
         parameter(GL_TEXTURE_WRAP_T, GL_REPEAT),
@@ -149,18 +149,18 @@ TEST_F(BitmapTextureTest, BuildsImmutableFloatStorageAndUploadsLevelZero) {
         parameter(GL_TEXTURE_BASE_LEVEL, 0),
         parameter(GL_TEXTURE_MAX_LEVEL, 0),
     };
-    EXPECT_EQ(recorder.calls(), expected);
-    EXPECT_EQ(texture.textureId(), GLResourceRecorder::TextureName);
+    EXPECT_EQ(recorder.callTexts(), expected);
+    EXPECT_EQ(texture.textureId(), FakeGL::FirstTextureName);
     EXPECT_EQ(recorder.uploadedTexels(), expectedTexels(bgra));
 }
 
 TEST_F(BitmapTextureTest, StorageLevelsFollowTheSide) {
     for (const auto& [size, levels] : std::vector<std::pair<int, int>>{{1, 1}, {2, 1}, {64, 6}}) {
-        GLResourceRecorder recorder;
+        FakeGL recorder;
         BitmapTexture texture(952, size);
         const std::string side = std::to_string(size);
         EXPECT_EQ(
-            recorder.callsStartingWith("glTexStorage2D("),
+            recorder.callTexts("glTexStorage2D"),
             std::vector<std::string>{"glTexStorage2D(" + std::to_string(GL_TEXTURE_2D) + ", " +
                                      std::to_string(levels) + ", " + std::to_string(GL_RGBA32F) +
                                      ", " + side + ", " + side + ")"});

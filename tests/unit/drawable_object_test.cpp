@@ -1,4 +1,4 @@
-// The drawable base and its buffers against recording fakes: what construction, upload, draw
+// The drawable base and its buffers against the fake driver: what construction, upload, draw
 // and destruction send to OpenGL, in which order, and the matrices the draw computes.
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ namespace veltarion {
 namespace {
 
 using fakes::DrawLocations;
-using fakes::GLDrawRecorder;
+using fakes::FakeGL;
 
 constexpr int VertexShaderId = 971;
 constexpr int FragmentShaderId = 972;
@@ -27,22 +27,21 @@ constexpr const char* ProgramName = "TestProgram";
 // Logs its three hooks into the call log, so their place among the OpenGL calls shows.
 class ProbeDrawable : public GLFWDrawableObject {
   public:
-    ProbeDrawable(GLDrawRecorder& recorder, SceneState* state, Camera* camera,
-                  ProgramRegistry* registry)
+    ProbeDrawable(FakeGL& recorder, SceneState* state, Camera* camera, ProgramRegistry* registry)
         : GLFWDrawableObject(state, camera, registry, ProgramName, fakes::RectangleObjId,
                              fakes::RectangleMtlId, 1.0f),
           recorder_(recorder) {}
 
   protected:
     void bindAttributes() override {
-        recorder_.recordCall("bindAttributes");
+        recorder_.note({"bindAttributes", {}});
         addAttribute("position", 3, 0);
     }
-    void setUniforms() override { recorder_.recordCall("setUniforms"); }
-    void beforeDraw() override { recorder_.recordCall("beforeDraw"); }
+    void setUniforms() override { recorder_.note({"setUniforms", {}}); }
+    void beforeDraw() override { recorder_.note({"beforeDraw", {}}); }
 
   private:
-    GLDrawRecorder& recorder_;
+    FakeGL& recorder_;
 };
 
 class DrawableTest : public ::testing::Test {
@@ -63,7 +62,7 @@ class DrawableTest : public ::testing::Test {
                                                  1.0f);
     }
 
-    GLDrawRecorder recorder_;
+    FakeGL recorder_;
     ProgramRegistry registry_;
     SceneState state_{0.0f};
     Camera camera_{0.0f, 0.0f, 0.0f};
@@ -85,7 +84,8 @@ std::vector<std::string> concat(std::vector<std::string> first,
 
 TEST_F(DrawableTest, ConstructionOnlyGeneratesTwoBufferNamesOneAtATime) {
     auto sky = makeSky();
-    EXPECT_EQ(recorder_.calls(), (std::vector<std::string>{"glGenBuffers(1)", "glGenBuffers(1)"}));
+    EXPECT_EQ(recorder_.callTexts(),
+              (std::vector<std::string>{"glGenBuffers(1, data)", "glGenBuffers(1, data)"}));
     EXPECT_EQ(sky->buffers().vertexBuffer(), 1u);
     EXPECT_EQ(sky->buffers().indexBuffer(), 2u);
     EXPECT_EQ(sky->buffers().indexCount(), 6);
@@ -97,8 +97,9 @@ TEST_F(DrawableTest, DestructionDeletesTheVertexBufferThenTheIndexBuffer) {
     auto sky = makeSky();
     recorder_.clear();
     sky.reset();
-    EXPECT_EQ(recorder_.calls(),
-              (std::vector<std::string>{"glDeleteBuffers(1, 1)", "glDeleteBuffers(1, 2)"}));
+    EXPECT_EQ(recorder_.callTexts(),
+              (std::vector<std::string>{"glDeleteBuffers(1, data)", "glDeleteBuffers(1, data)"}));
+    EXPECT_EQ(recorder_.deletedBuffers(), (std::vector<GLuint>{1, 2}));
 }
 
 TEST_F(DrawableTest, SkyUploadRegistersInItsOrderEnablesInNameOrderThenTransfers) {
@@ -111,7 +112,7 @@ TEST_F(DrawableTest, SkyUploadRegistersInItsOrderEnablesInNameOrderThenTransfers
                        "glGetAttribLocation(3, position_normal)"},
                       fakes::skyBindForDrawCalls()),
                {"glBufferData(34962, 576, data, 35044)", "glBufferData(34963, 24, data, 35044)"});
-    EXPECT_EQ(recorder_.calls(), expected);
+    EXPECT_EQ(recorder_.callTexts(), expected);
 }
 
 TEST_F(DrawableTest, DrawRunsHooksAndUploadsInOrderAndLeavesEverythingBound) {
@@ -122,19 +123,19 @@ TEST_F(DrawableTest, DrawRunsHooksAndUploadsInOrderAndLeavesEverythingBound) {
     probe.draw();
     const std::vector<std::string> expected = {
         "glUseProgram(3)",
-        "beforeDraw",
-        "glUniformMatrix4fv(4, 1, 0)",
-        "glUniformMatrix4fv(5, 1, 0)",
-        "glUniformMatrix4fv(6, 1, 0)",
-        "setUniforms",
+        "beforeDraw()",
+        "glUniformMatrix4fv(4, 1, 0, data)",
+        "glUniformMatrix4fv(5, 1, 0, data)",
+        "glUniformMatrix4fv(6, 1, 0, data)",
+        "setUniforms()",
         "glBindBuffer(34962, 1)",
         "glBindBuffer(34963, 2)",
         "glEnableVertexAttribArray(2)",
-        "glVertexAttribPointer(2, 3, 5126, 0, 96, 0)",
+        "glVertexAttribPointer(2, 3, 5126, 0, 96, null)",
         // GL_TRIANGLES, six indices, GL_UNSIGNED_INT, from the start; nothing unbound after.
-        "glDrawElements(4, 6, 5125, 0)",
+        "glDrawElements(4, 6, 5125, null)",
     };
-    EXPECT_EQ(recorder_.calls(), expected);
+    EXPECT_EQ(recorder_.callTexts(), expected);
 }
 
 TEST_F(DrawableTest, UploadCallsBindAttributesOnceBeforeAnyBufferCall) {
@@ -142,8 +143,8 @@ TEST_F(DrawableTest, UploadCallsBindAttributesOnceBeforeAnyBufferCall) {
     recorder_.clear();
     probe.upload();
     ASSERT_FALSE(recorder_.calls().empty());
-    EXPECT_EQ(recorder_.calls().front(), "bindAttributes");
-    EXPECT_EQ(recorder_.callsStartingWith("bindAttributes").size(), 1u);
+    EXPECT_EQ(recorder_.calls().front().name, "bindAttributes");
+    EXPECT_EQ(recorder_.callsTo("bindAttributes").size(), 1u);
 }
 
 TEST_F(DrawableTest, MatrixUniformsAreModelViewProjectionAndTheirProductsInOrder) {
@@ -199,13 +200,15 @@ TEST_F(MeshBuffersTest, FirstRegistrationOfANameWinsInAllThreeTables) {
     buffers.addAttribute("Second", "beta", 4, 7);
     recorder_.clear();
     buffers.enableAttributes();
+    // "alpha" is unknown to the program: its -1 is passed on (as the unsigned index).
+    const std::string unknown = std::to_string(static_cast<GLuint>(-1));
     const std::vector<std::string> expected = {
-        "glEnableVertexAttribArray(-1)",  // "alpha": unknown to the program, passed on as -1
-        "glVertexAttribPointer(-1, 2, 5126, 0, 40, 4)",
-        "glEnableVertexAttribArray(-1)",
-        "glVertexAttribPointer(-1, 3, 5126, 0, 40, 16)",
+        "glEnableVertexAttribArray(" + unknown + ")",
+        "glVertexAttribPointer(" + unknown + ", 2, 5126, 0, 40, 4)",
+        "glEnableVertexAttribArray(" + unknown + ")",
+        "glVertexAttribPointer(" + unknown + ", 3, 5126, 0, 40, 16)",
     };
-    EXPECT_EQ(recorder_.calls(), expected);
+    EXPECT_EQ(recorder_.callTexts(), expected);
     EXPECT_EQ(buffers.attributeLocations().at("beta"), -1);
 }
 
@@ -219,9 +222,9 @@ TEST_F(MeshBuffersTest, BindForDrawBindsBothBuffersBeforeEnabling) {
         "glBindBuffer(34962, 1)",
         "glBindBuffer(34963, 2)",
         "glEnableVertexAttribArray(2)",
-        "glVertexAttribPointer(2, 3, 5126, 0, 96, 0)",
+        "glVertexAttribPointer(2, 3, 5126, 0, 96, null)",
     };
-    EXPECT_EQ(recorder_.calls(), expected);
+    EXPECT_EQ(recorder_.callTexts(), expected);
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
-// A recorder set up for drawing one program, with the locations every drawable test uses.
+// The fake driver set up for drawing one program, with the locations every drawable test uses.
 #pragma once
 
 #include <string>
 
-#include "gl_draw_recorder.h"
 #include "platform/platform.h"
 #include "render/program_registry.h"
+#include "support/fake_gl.h"
 
 namespace veltarion::fakes {
 
@@ -32,7 +32,7 @@ struct DrawLocations {
     static constexpr GLint RenderMode = 14;
 };
 
-inline void answerDrawLocations(GLResourceRecorder& recorder) {
+inline void answerDrawLocations(FakeGL& recorder) {
     using L = DrawLocations;
     recorder.setAttributeLocation("position", L::Position);
     recorder.setAttributeLocation("position_normal", L::PositionNormal);
@@ -57,7 +57,7 @@ inline void overlayShaderTexts(int vertexId, int fragmentId) {
 }
 
 // The calls that bind the sky's buffers and point its three attributes, in name order, as
-// every draw and the upload issue them (stride 24 floats = 96 bytes).
+// every draw and the upload issue them (stride 24 floats = 96 bytes; offset 0 reads "null").
 inline std::vector<std::string> skyBindForDrawCalls() {
     using L = DrawLocations;
     const std::string pointer = ", 5126, 0, 96, ";
@@ -65,7 +65,7 @@ inline std::vector<std::string> skyBindForDrawCalls() {
         "glBindBuffer(34962, 1)",
         "glBindBuffer(34963, 2)",
         "glEnableVertexAttribArray(" + std::to_string(L::Position) + ")",
-        "glVertexAttribPointer(" + std::to_string(L::Position) + ", 3" + pointer + "0)",
+        "glVertexAttribPointer(" + std::to_string(L::Position) + ", 3" + pointer + "null)",
         "glEnableVertexAttribArray(" + std::to_string(L::PositionNormal) + ")",
         "glVertexAttribPointer(" + std::to_string(L::PositionNormal) + ", 3" + pointer + "20)",
         "glEnableVertexAttribArray(" + std::to_string(L::PositionTex) + ")",

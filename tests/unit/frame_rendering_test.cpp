@@ -1,8 +1,10 @@
-// Frame rendering against recording fakes: the calls of both render paths, the viewport the
-// sky sees in each pass, and the one-time resolution decision fed with chosen frame periods.
+// Frame rendering against the fake driver: what each draw of both render paths meets (the
+// target, the viewport, the textures on each unit, the mode and uniforms), and the one-time
+// resolution decision fed with chosen frame periods.
 #include <gtest/gtest.h>
 
-#include <string>
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include "scene/matrix_math.h"
@@ -12,58 +14,46 @@ namespace veltarion {
 namespace {
 
 using fakes::DrawLocations;
+using fakes::DrawState;
 using fakes::SceneFixture;
-using Calls = std::vector<std::string>;
 
-Calls concat(std::initializer_list<Calls> parts) {
-    Calls all;
-    for (const Calls& part : parts) all.insert(all.end(), part.begin(), part.end());
-    return all;
+constexpr std::int64_t Window = 0;
+constexpr std::int64_t NoiseUnit = 1;
+constexpr std::int64_t CloudsUnit = 0;
+
+// What every draw of a frame needs in effect: the sky program, the frame's texture-unit
+// uniforms and clouds-square size, a target whose colour and depth were cleared after it was
+// bound, and 2D texturing on the noise unit.
+void expectFrameUniforms(const DrawState& draw, float cloudsTextureSize) {
+    EXPECT_EQ(draw.program, fakes::FakeGL::ProgramName);
+    EXPECT_EQ(draw.intUniforms.at(DrawLocations::NoiseTexture), NoiseUnit);
+    EXPECT_EQ(draw.intUniforms.at(DrawLocations::CloudsTexture), CloudsUnit);
+    EXPECT_EQ(draw.floatUniforms.at(DrawLocations::CloudsTextureSize), cloudsTextureSize);
+    EXPECT_EQ(draw.clearedSinceBind, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    EXPECT_TRUE(draw.texture2DUnits.contains(NoiseUnit));
 }
 
-// One draw of the sky with the given viewport and time, as the drawable issues it.
-Calls skyDraw(const std::string& time, const std::string& width, const std::string& height) {
-    return concat({{"glUseProgram(3)", "glUniformMatrix4fv(4, 1, 0)", "glUniformMatrix4fv(5, 1, 0)",
-                    "glUniformMatrix4fv(6, 1, 0)", "glUniform1f(7, " + time + ")",
-                    "glUniform1f(8, " + width + ")", "glUniform1f(9, " + height + ")"},
-                   fakes::skyBindForDrawCalls(),
-                   {"glDrawElements(4, 6, 5125, 0)"}});
-}
-
-// One draw of the square copy over a width x height window, from the lower left side x side
-// square on unit 0: four corners from its own buffer (the third one generated) as a strip.
-Calls squareCopyDraw(const std::string& side, const std::string& width, const std::string& height) {
-    return {"glUseProgram(3)",
-            "glUniform1i(12, 0)",
-            "glUniform1f(13, " + side + ")",
-            "glUniform1f(8, " + width + ")",
-            "glUniform1f(9, " + height + ")",
-            "glBindBuffer(34962, 3)",
-            "glEnableVertexAttribArray(3)",
-            "glVertexAttribPointer(3, 2, 5126, 0, 0, 0)",
-            "glDrawArrays(5, 0, 4)"};
-}
-
-// Program, then clouds-square size, clouds unit 0, noise unit 1.
-Calls frameUniforms(const std::string& size) {
-    return {"glUseProgram(3)", "glUniform1f(13, " + size + ")", "glUniform1i(12, 0)",
-            "glUniform1i(11, 1)"};
+void expectViewport(const DrawState& draw, std::int64_t width, std::int64_t height) {
+    EXPECT_EQ(draw.viewport, (std::array<std::int64_t, 4>{0, 0, width, height}));
+    EXPECT_EQ(draw.floatUniforms.at(DrawLocations::ViewportWidth), static_cast<double>(width));
+    EXPECT_EQ(draw.floatUniforms.at(DrawLocations::ViewportHeight), static_cast<double>(height));
 }
 
 TEST(FrameRenderingTest, FullPathDrawsOnceIntoTheWindowWithNoiseOnUnitOne) {
     SceneFixture fixture(64, 48);
     setupScene();
     setSceneTime(2.5f);
-    fixture.frameAfter(0.0);  // the first frame also looks the sky's uniforms up
-    const Calls calls = fixture.frameAfter(0.0);
-    const Calls expected = concat({
-        frameUniforms("1024"),
-        {"glBindFramebuffer(36160, 0)", "glClear(16640)", "glActiveTexture(33985)",
-         "glEnable(3553)", "glBindTexture(3553, " + std::to_string(fakes::NoiseTextureName) + ")",
-         "glViewport(0, 0, 64, 48)", "glUniform1i(14, 0)"},
-        skyDraw("2.5", "64", "48"),
-    });
-    EXPECT_EQ(calls, expected);
+    const std::vector<DrawState> draws = fixture.frameAfter(0.0);
+
+    ASSERT_EQ(draws.size(), 1u);
+    const DrawState& draw = draws[0];
+    EXPECT_EQ(draw.call, "glDrawElements");
+    expectFrameUniforms(draw, 1024.0f);
+    EXPECT_EQ(draw.framebuffer, Window);
+    expectViewport(draw, 64, 48);
+    EXPECT_EQ(draw.textures.at(NoiseUnit), fakes::NoiseTextureName);
+    EXPECT_EQ(draw.intUniforms.at(DrawLocations::RenderMode), 0);
+    EXPECT_EQ(draw.floatUniforms.at(DrawLocations::Time), 2.5);
 }
 
 TEST(FrameRenderingTest, SmallPathRayMarchesTheSquareThenCopiesItWithTheCopyProgram) {
@@ -71,25 +61,41 @@ TEST(FrameRenderingTest, SmallPathRayMarchesTheSquareThenCopiesItWithTheCopyProg
     setupScene();
     forceResolution(ResolutionMode::Small, 512);
     setSceneTime(7.0f);
-    fixture.frameAfter(0.0);  // the first frame also looks the sky's uniforms up
-    const Calls calls = fixture.frameAfter(0.0);
-    const std::string offscreen = std::to_string(fakes::OffscreenTextureName);
-    const std::string noise = std::to_string(fakes::NoiseTextureName);
-    const Calls expected = concat({
-        frameUniforms("512"),
-        {"glBindFramebuffer(36160, 7)", "glClear(16640)", "glViewport(0, 0, 512, 512)",
-         "glUniform1i(14, 0)"},
-        skyDraw("7", "512", "512"),
-        {"glBindFramebuffer(36160, 0)", "glClear(16640)", "glActiveTexture(33984)",
-         "glEnable(3553)", "glBindTexture(3553, " + offscreen + ")", "glActiveTexture(33985)",
-         "glEnable(3553)", "glBindTexture(3553, " + noise + ")", "glViewport(0, 0, 64, 48)"},
-        squareCopyDraw("512", "64", "48"),
-    });
-    EXPECT_EQ(calls, expected);
-    EXPECT_EQ(fixture.recorder.floatsAt(DrawLocations::ViewportWidth),
-              (std::vector<float>{512.0f, 64.0f}));
-    EXPECT_EQ(fixture.recorder.floatsAt(DrawLocations::ViewportHeight),
-              (std::vector<float>{512.0f, 48.0f}));
+    fixture.frameAfter(0.0);  // the first frame may differ in what it looks up
+    const std::vector<DrawState> draws = fixture.frameAfter(0.0);
+
+    ASSERT_EQ(draws.size(), 2u);
+    const DrawState& square = draws[0];
+    EXPECT_EQ(square.call, "glDrawElements");  // the sky mesh
+    expectFrameUniforms(square, 512.0f);
+    EXPECT_EQ(square.framebuffer, fakes::OffscreenFramebufferName);
+    expectViewport(square, 512, 512);
+    EXPECT_EQ(square.intUniforms.at(DrawLocations::RenderMode), 0);
+    EXPECT_EQ(square.floatUniforms.at(DrawLocations::Time), 7.0);
+    // The noise stays on unit 1 from the frame before.
+    EXPECT_EQ(square.textures.at(NoiseUnit), fakes::NoiseTextureName);
+
+    // The copy: four corners of its own as a strip, reading the square from unit 0.
+    const DrawState& copy = draws[1];
+    EXPECT_EQ(copy.call, "glDrawArrays");
+    EXPECT_EQ(copy.framebuffer, Window);
+    EXPECT_EQ(copy.clearedSinceBind, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    expectViewport(copy, 64, 48);
+    EXPECT_EQ(copy.textures.at(CloudsUnit), fakes::OffscreenTextureName);
+    EXPECT_TRUE(copy.texture2DUnits.contains(CloudsUnit));
+    EXPECT_EQ(copy.intUniforms.at(DrawLocations::CloudsTexture), CloudsUnit);
+    EXPECT_EQ(copy.floatUniforms.at(DrawLocations::CloudsTextureSize), 512.0);
+    // The noise is back on unit 1 for the next frame's square.
+    EXPECT_EQ(copy.textures.at(NoiseUnit), fakes::NoiseTextureName);
+}
+
+TEST(FrameRenderingTest, TheFirstFrameAlreadyHasTheNoiseOnUnitOneAndTheUnitUniforms) {
+    SceneFixture fixture(64, 48);
+    setupScene();
+    const std::vector<DrawState> draws = fixture.frameAfter(0.0);
+    ASSERT_EQ(draws.size(), 1u);
+    expectFrameUniforms(draws[0], 1024.0f);
+    EXPECT_EQ(draws[0].textures.at(NoiseUnit), fakes::NoiseTextureName);
 }
 
 TEST(FrameRenderingTest, EveryFrameSetsProjectionViewSlotAndSkyModelMatrix) {
@@ -149,10 +155,11 @@ TEST(FrameRenderingTest, DecidesAfterTwelveFramesWithoutTheWarmUpAndTheThirteent
         EXPECT_EQ(sceneVariables().resolutionMode, c.mode);
         EXPECT_EQ(sceneVariables().cloudsTextureSize, c.size);
 
-        const Calls thirteenth = fixture.frameAfter(c.periodMs);
+        const std::vector<DrawState> thirteenth = fixture.frameAfter(c.periodMs);
         EXPECT_EQ(fakes::drewOffscreen(thirteenth), c.mode == ResolutionMode::Small);
-        EXPECT_EQ(fixture.recorder.floatsAt(DrawLocations::CloudsTextureSize).front(),
-                  static_cast<float>(c.size));
+        ASSERT_FALSE(thirteenth.empty());
+        EXPECT_EQ(thirteenth.front().floatUniforms.at(DrawLocations::CloudsTextureSize),
+                  static_cast<double>(c.size));
     }
 }
 
@@ -183,15 +190,12 @@ TEST(FrameRenderingTest, AResizeAfterTheDecisionKeepsTheModeAndFollowsTheNewSize
     ASSERT_EQ(sceneVariables().resolutionMode, ResolutionMode::Small);
 
     gWindowSize.set(100, 50);
-    const Calls calls = fixture.frameAfter(80.0);
+    const std::vector<DrawState> draws = fixture.frameAfter(80.0);
     EXPECT_EQ(sceneVariables().resolutionMode, ResolutionMode::Small);
     EXPECT_EQ(sceneVariables().cloudsTextureSize, 512);
-    EXPECT_EQ(fixture.recorder.callsStartingWith("glViewport"),
-              (Calls{"glViewport(0, 0, 512, 512)", "glViewport(0, 0, 100, 50)"}));
-    EXPECT_EQ(fixture.recorder.floatsAt(DrawLocations::ViewportWidth),
-              (std::vector<float>{512.0f, 100.0f}));
-    EXPECT_EQ(fixture.recorder.floatsAt(DrawLocations::ViewportHeight),
-              (std::vector<float>{512.0f, 50.0f}));
+    ASSERT_EQ(draws.size(), 2u);
+    expectViewport(draws[0], 512, 512);
+    expectViewport(draws[1], 100, 50);
     EXPECT_EQ(sceneVariables().camera->projection().elements,
               perspective(50.0f, 2.0f, 0.1f, 1000.0f).elements);
 }

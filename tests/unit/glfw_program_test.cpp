@@ -1,18 +1,20 @@
-// Building a shader program: the OpenGL calls and their order, the location cache, and the
-// two compile-failure paths, all against recording fakes.
+// Building a shader program: the OpenGL calls and their order (the order is the behaviour
+// here: the program exists before any shader, the vertex shader is compiled and checked
+// first, a failure reports and exits before anything else), the location cache, and the two
+// compile-failure paths, against the fake driver.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "gl_resource_recorder.h"
 #include "platform/platform.h"
 #include "render/glfw_program.h"
+#include "support/fake_gl.h"
 
 namespace veltarion {
 namespace {
 
-using fakes::GLResourceRecorder;
+using fakes::FakeGL;
 using platform::ResourceOverlay;
 
 constexpr int VertexTextId = 901;
@@ -28,16 +30,16 @@ std::string n(GLenum value) {
 // The calls that create, feed, compile and check one shader.
 std::vector<std::string> compileCalls(GLenum type, GLuint shader) {
     const std::string name = std::to_string(shader);
-    return {"glCreateShader(" + n(type) + ")", "glShaderSource(" + name + ", 1, no lengths)",
+    return {"glCreateShader(" + n(type) + ")", "glShaderSource(" + name + ", 1, data, null)",
             "glCompileShader(" + name + ")",
-            "glGetShaderiv(" + name + ", " + n(GL_COMPILE_STATUS) + ")"};
+            "glGetShaderiv(" + name + ", " + n(GL_COMPILE_STATUS) + ", data)"};
 }
 
 std::vector<std::string> failureCalls(GLuint shader, const std::string& message) {
     const std::string name = std::to_string(shader);
     const std::string limit = std::to_string(CompileLog.size() + 1);
-    return {"glGetShaderiv(" + name + ", " + n(GL_INFO_LOG_LENGTH) + ")",
-            "glGetShaderInfoLog(" + name + ", " + limit + ")",
+    return {"glGetShaderiv(" + name + ", " + n(GL_INFO_LOG_LENGTH) + ", data)",
+            "glGetShaderInfoLog(" + name + ", " + limit + ", null, data)",
             "box(" + CompileLog + ", Debug, information)",
             "box(" + message + ", Debug, information)",
             "glDeleteShader(" + name + ")",
@@ -58,10 +60,10 @@ class GLFWProgramTest : public ::testing::Test {
     }
     void TearDown() override { ResourceOverlay::clear(); }
 
-    GLResourceRecorder recorder;
-    const GLuint vertexShader = GLResourceRecorder::FirstShaderName;
-    const GLuint fragmentShader = GLResourceRecorder::FirstShaderName + 1;
-    const std::string program = std::to_string(GLResourceRecorder::ProgramName);
+    FakeGL recorder;
+    const GLuint vertexShader = FakeGL::FirstShaderName;
+    const GLuint fragmentShader = FakeGL::FirstShaderName + 1;
+    const std::string program = std::to_string(FakeGL::ProgramName);
 };
 
 TEST_F(GLFWProgramTest, CreatesProgramFirstThenCompilesVertexThenFragmentThenLinks) {
@@ -75,13 +77,13 @@ TEST_F(GLFWProgramTest, CreatesProgramFirstThenCompilesVertexThenFragmentThenLin
          "glAttachShader(" + program + ", " + std::to_string(fragmentShader) + ")",
          "glLinkProgram(" + program + ")"},
     });
-    EXPECT_EQ(recorder.calls(), expected);
+    EXPECT_EQ(recorder.callTexts(), expected);
     EXPECT_EQ(recorder.shaderSources(), (std::vector<std::string>{VertexText, FragmentText}));
-    EXPECT_EQ(built.programObject(), GLResourceRecorder::ProgramName);
+    EXPECT_EQ(built.programObject(), FakeGL::ProgramName);
 
     recorder.clear();
     built.use();
-    EXPECT_EQ(recorder.calls(), std::vector<std::string>{"glUseProgram(" + program + ")"});
+    EXPECT_EQ(recorder.callTexts(), std::vector<std::string>{"glUseProgram(" + program + ")"});
 }
 
 TEST_F(GLFWProgramTest, SourceBuffersHoldATextOfFullCapacity) {
@@ -111,12 +113,12 @@ TEST_F(GLFWProgramTest, CompileFailureShowsLogThenMessageDeletesShaderAndExits) 
     };
     for (const Case& failure : cases) {
         SCOPED_TRACE(failure.failingType);
-        GLResourceRecorder failing;
+        FakeGL failing;
         failing.setCompileStatus(failure.failingType, GL_FALSE);
         failing.setInfoLog(CompileLog);
         // The replaced exit returns; the constructor must stop there without linking.
         GLFWProgram broken(VertexTextId, FragmentTextId);
-        EXPECT_EQ(failing.calls(), failure.expected);
+        EXPECT_EQ(failing.callTexts(), failure.expected);
     }
 }
 
@@ -126,10 +128,10 @@ TEST_F(GLFWProgramTest, EmptyInfoLogIsShownAsAnEmptyBox) {
     const std::vector<std::string> expected = {"box(, Debug, information)",
                                                "box(Vertex shader compilation error, Debug, "
                                                "information)"};
-    EXPECT_EQ(recorder.callsStartingWith("box("), expected);
-    EXPECT_EQ(
-        recorder.callsStartingWith("glGetShaderInfoLog("),
-        std::vector<std::string>{"glGetShaderInfoLog(" + std::to_string(vertexShader) + ", 0)"});
+    EXPECT_EQ(recorder.callTexts("box"), expected);
+    EXPECT_EQ(recorder.callTexts("glGetShaderInfoLog"),
+              std::vector<std::string>{"glGetShaderInfoLog(" + std::to_string(vertexShader) +
+                                       ", 0, null, data)"});
 }
 
 TEST_F(GLFWProgramTest, EachLocationNameIsAskedOfOpenGLOnce) {
@@ -155,7 +157,7 @@ TEST_F(GLFWProgramTest, EachLocationNameIsAskedOfOpenGLOnce) {
         "glGetUniformLocation(" + program + ", notAUniform)",
         "glGetAttribLocation(" + program + ", position)",
     };
-    EXPECT_EQ(recorder.calls(), expected);
+    EXPECT_EQ(recorder.callTexts(), expected);
 }
 
 TEST_F(GLFWProgramTest, ProgramsKeepSeparateCaches) {
@@ -165,7 +167,7 @@ TEST_F(GLFWProgramTest, ProgramsKeepSeparateCaches) {
     recorder.clear();
     EXPECT_EQ(first.uniformLocation("renderMode"), 7);
     EXPECT_EQ(second.uniformLocation("renderMode"), 7);
-    EXPECT_EQ(recorder.callsStartingWith("glGetUniformLocation(").size(), 2u);
+    EXPECT_EQ(recorder.callsTo("glGetUniformLocation").size(), 2u);
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 
 #include "drawables/interleaved_mesh.h"
 #include "drawables/mesh_attributes.h"
-#include "gl_resource_recorder.h"
 #include "platform/platform.h"
+#include "support/seam_recorder.h"
 
 namespace veltarion {
 namespace {
@@ -160,10 +160,13 @@ TEST_F(MeshImportTest, MeshesAreJoinedWithRebasedIndicesAndTheirOwnMaterials) {
 }
 
 TEST_F(MeshImportTest, LoadFailureShowsTheBoxAndExits) {
-    fakes::GLResourceRecorder recorder;  // records the box and the exit request
+    std::vector<std::string> events;
+    const fakes::SeamRecorder seams([&](const std::string& event, const std::string& details) {
+        events.push_back(event + ": " + details);
+    });
     const MeshAttributes missing(971, 972, 1.0f);
-    EXPECT_EQ(recorder.calls(), (std::vector<std::string>{
-                                    "box(Failed to load mesh, Debug, information)", "exit(0)"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"box: Failed to load mesh, Debug, information",
+                                                "exit: 0"}));
     EXPECT_EQ(missing.vertexCount(), 0);
     EXPECT_EQ(missing.indexCount(), 0);
 }

@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "gl_resource_recorder.h"
 #include "platform/platform.h"
 #include "render/program_registry.h"
+#include "support/fake_gl.h"
 
 namespace veltarion {
 namespace {
 
-using fakes::GLResourceRecorder;
+using fakes::FakeGL;
 using platform::ResourceOverlay;
 
 class ProgramRegistryTest : public ::testing::Test {
@@ -22,19 +22,19 @@ class ProgramRegistryTest : public ::testing::Test {
     }
     void TearDown() override { ResourceOverlay::clear(); }
 
-    GLResourceRecorder recorder;
+    FakeGL recorder;
     ProgramRegistry registry;
 };
 
 TEST_F(ProgramRegistryTest, AddBuildsTheProgramAndFindReturnsIt) {
     registry.add("BackgroundProgram", 911, 912);
-    EXPECT_EQ(recorder.callsStartingWith("glLinkProgram(").size(), 1u);
+    EXPECT_EQ(recorder.callsTo("glLinkProgram").size(), 1u);
     EXPECT_EQ(recorder.shaderSources(),
               (std::vector<std::string>{"void main() {}", "void main() { }"}));
 
     GLFWProgram* found = registry.find("BackgroundProgram");
     ASSERT_NE(found, nullptr);
-    EXPECT_EQ(found->programObject(), GLResourceRecorder::ProgramName);
+    EXPECT_EQ(found->programObject(), FakeGL::ProgramName);
     EXPECT_EQ(registry.find("BackgroundProgram"), found);
 }
 
@@ -55,7 +55,7 @@ TEST_F(ProgramRegistryTest, AddingATakenNameKeepsTheFirstProgram) {
 
     registry.add("BackgroundProgram", 912, 911);
     // The second program is still built, with all its compile work.
-    EXPECT_EQ(recorder.callsStartingWith("glCreateProgram(").size(), 2u);
+    EXPECT_EQ(recorder.callsTo("glCreateProgram").size(), 2u);
     EXPECT_EQ(registry.find("BackgroundProgram"), first);
     // The first program's cache survives: no new OpenGL query.
     recorder.clear();
@@ -67,9 +67,9 @@ TEST_F(ProgramRegistryTest, UseMakesTheNamedProgramCurrent) {
     registry.add("BackgroundProgram", 911, 912);
     recorder.clear();
     registry.use("BackgroundProgram");
-    EXPECT_EQ(recorder.calls(),
-              std::vector<std::string>{"glUseProgram(" +
-                                       std::to_string(GLResourceRecorder::ProgramName) + ")"});
+    EXPECT_EQ(
+        recorder.callTexts(),
+        std::vector<std::string>{"glUseProgram(" + std::to_string(FakeGL::ProgramName) + ")"});
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Scene setup against recording fakes: the order of its steps, the off-screen target's
-// OpenGL calls and the state it leaves.
+// Scene setup against the fake driver: the order of its steps, the off-screen target it
+// builds and the state it leaves.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,19 +14,24 @@ namespace {
 
 using fakes::DrawLocations;
 
-std::size_t firstIndexOf(const std::vector<std::string>& calls, const std::string& prefix) {
-    const auto found = std::find_if(calls.begin(), calls.end(), [&](const std::string& call) {
-        return call.starts_with(prefix);
+std::size_t firstIndexOf(const std::vector<gl::RecordedCall>& calls, const std::string& name) {
+    const auto found = std::find_if(calls.begin(), calls.end(), [&](const gl::RecordedCall& call) {
+        return call.name == name;
     });
     return static_cast<std::size_t>(found - calls.begin());
 }
 
-TEST(SceneSetupTest, BuildsTextureProgramDrawableTargetAndLocationsInThatOrder) {
+bool contains(const std::vector<std::string>& texts, const std::string& text) {
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+TEST(SceneSetupTest, BuildsTextureThenProgramThenDrawableThenTarget) {
     fakes::SceneFixture fixture(64, 48);
     setupScene();
-    const std::vector<std::string>& calls = fixture.recorder.calls();
+    const std::vector<gl::RecordedCall>& calls = fixture.recorder.calls();
 
-    // Noise texture, then the program, then the drawable's buffers and upload.
+    // Noise texture, then the program, then the drawable's buffers and upload, then the
+    // off-screen target.
     const std::vector<std::string> milestones = {"glTexStorage2D", "glCreateProgram",
                                                  "glGenBuffers",   "glGetAttribLocation",
                                                  "glBufferData",   "glGenFramebuffers"};
@@ -37,34 +42,34 @@ TEST(SceneSetupTest, BuildsTextureProgramDrawableTargetAndLocationsInThatOrder) 
     }
     EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end()));
     // The sky program, then the square copy's.
-    EXPECT_EQ(fixture.recorder.callsStartingWith("glCreateProgram").size(), 2u);
+    EXPECT_EQ(fixture.recorder.callsTo("glCreateProgram").size(), 2u);
+}
 
-    // From the off-screen target to the end, exactly these calls.
-    const std::vector<std::string> tail(calls.begin() + static_cast<long>(positions.back()),
-                                        calls.end());
-    const std::vector<std::string> expected = {
-        "glGenFramebuffers(1)",
-        "glBindFramebuffer(36160, 7)",
-        "glGenTextures(1)",
-        "glBindTexture(3553, 6)",
-        // GL_RGB 1024 x 1024 of unsigned bytes, no data.
-        "glTexImage2D(3553, 0, 6407, 1024, 1024, 0, 6407, 5121, null)",
-        "glTexParameteri(3553, 10240, 9728)",  // magnification: nearest
-        "glTexParameteri(3553, 10241, 9728)",  // minification: nearest
-        "glFramebufferTexture(36160, 36064, 6, 0)",
-        "glDrawBuffers(1, 36064)",
-        "glCheckFramebufferStatus(36160)",
-        "glGetUniformLocation(3, noiseTexture)",
-        "glGetUniformLocation(3, cloudsTexture)",
-        "glGetUniformLocation(3, cloudsTextureSize)",
-        "glGetUniformLocation(3, renderMode)",
-    };
-    EXPECT_EQ(tail, expected);
+TEST(SceneSetupTest, TheTargetIsAnRgbSquareOfNearestTexelsOnColourAttachmentZero) {
+    fakes::SceneFixture fixture(64, 48);
+    setupScene();
+    const fakes::FakeGL& gl = fixture.recorder;
+    const std::string texture = std::to_string(fakes::OffscreenTextureName);
+
+    EXPECT_EQ(gl.callTexts("glBindFramebuffer"),
+              std::vector<std::string>{"glBindFramebuffer(36160, " +
+                                       std::to_string(fakes::OffscreenFramebufferName) + ")"});
+    // GL_RGB 1024 x 1024 of unsigned bytes, no data.
+    EXPECT_EQ(
+        gl.callTexts("glTexImage2D"),
+        std::vector<std::string>{"glTexImage2D(3553, 0, 6407, 1024, 1024, 0, 6407, 5121, null)"});
+    const std::vector<std::string> parameters = gl.callTexts("glTexParameteri");
+    EXPECT_TRUE(contains(parameters, "glTexParameteri(3553, 10240, 9728)"));  // mag: nearest
+    EXPECT_TRUE(contains(parameters, "glTexParameteri(3553, 10241, 9728)"));  // min: nearest
+    EXPECT_EQ(gl.callTexts("glFramebufferTexture"),
+              std::vector<std::string>{"glFramebufferTexture(36160, 36064, " + texture + ", 0)"});
+    EXPECT_EQ(gl.drawBufferLists(), (std::vector<std::vector<GLenum>>{{GL_COLOR_ATTACHMENT0}}));
+    EXPECT_EQ(gl.callsTo("glCheckFramebufferStatus").size(), 1u);
 
     // Left behind: the target bound, its texture on unit 0, which stays active, no program.
-    EXPECT_EQ(fixture.recorder.callsStartingWith("glActiveTexture"),
-              std::vector<std::string>{"glActiveTexture(33984)"});
-    EXPECT_TRUE(fixture.recorder.callsStartingWith("glUseProgram").empty());
+    EXPECT_EQ(gl.callTexts("glActiveTexture"), std::vector<std::string>{"glActiveTexture(33984)"});
+    EXPECT_EQ(gl.callTexts("glBindTexture").back(), "glBindTexture(3553, " + texture + ")");
+    EXPECT_TRUE(gl.callsTo("glUseProgram").empty());
 }
 
 TEST(SceneSetupTest, LeavesTheSceneMeasuringAtFullResolution) {
@@ -81,7 +86,7 @@ TEST(SceneSetupTest, LeavesTheSceneMeasuringAtFullResolution) {
     ASSERT_NE(scene.programRegistry->find("BackgroundProgram"), nullptr);
     ASSERT_NE(scene.programRegistry->find("SquareCopyProgram"), nullptr);
     ASSERT_NE(scene.squareCopy, nullptr);
-    EXPECT_EQ(scene.frameBuffer, fakes::GLDrawRecorder::FramebufferName);
+    EXPECT_EQ(scene.frameBuffer, fakes::OffscreenFramebufferName);
     EXPECT_EQ(scene.frameBufferTexture, fakes::OffscreenTextureName);
     EXPECT_EQ(scene.noiseTexture->textureId(), fakes::NoiseTextureName);
     EXPECT_EQ(scene.noiseTextureLocation, DrawLocations::NoiseTexture);

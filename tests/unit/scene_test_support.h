@@ -1,10 +1,11 @@
-// A scene built against recording fakes, with a clock the test moves frame by frame.
+// A scene built against the fake driver, with a clock the test moves frame by frame.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "drawable_test_support.h"
+#include "support/draw_state.h"
 #include "host/window_size.h"
 #include "scene/scene.h"
 #include "scene/scene_variables.h"
@@ -23,10 +24,11 @@ inline double readSceneClock() {
 
 inline constexpr int SceneVertexShaderId = 137;
 inline constexpr int SceneFragmentShaderId = 136;
-// Texture names as the recorder hands them out: the noise texture first, then the
-// off-screen target's.
-inline constexpr GLuint NoiseTextureName = GLResourceRecorder::TextureName;
-inline constexpr GLuint OffscreenTextureName = GLResourceRecorder::TextureName + 1;
+// Names as the fake driver hands them out: the noise texture first, then the off-screen
+// target's texture; the target's framebuffer.
+inline constexpr GLuint NoiseTextureName = FakeGL::FirstTextureName;
+inline constexpr GLuint OffscreenTextureName = FakeGL::FirstTextureName + 1;
+inline constexpr GLuint OffscreenFramebufferName = FakeGL::FirstFramebufferName;
 
 class SceneFixture {
   public:
@@ -46,26 +48,24 @@ class SceneFixture {
     SceneFixture(const SceneFixture&) = delete;
     SceneFixture& operator=(const SceneFixture&) = delete;
 
-    // One frame `periodMs` after the previous one; returns that frame's calls.
-    std::vector<std::string> frameAfter(double periodMs) {
+    // One frame `periodMs` after the previous one; returns the state each of its draws met
+    // (state left by setup and earlier frames included).
+    std::vector<DrawState> frameAfter(double periodMs) {
         sceneClockSeconds() += periodMs / 1000.0;
-        recorder.clear();
-        recorder.clearUploads();
+        const std::size_t frameStart = recorder.calls().size();
         renderFrame();
-        return recorder.calls();
+        return statesAtDraws(recorder.calls(), frameStart);
     }
 
-    GLDrawRecorder recorder;
+    FakeGL recorder;
 
   private:
     WindowSize savedWindow_;
 };
 
-inline bool drewOffscreen(const std::vector<std::string>& calls) {
-    for (const std::string& call : calls)
-        if (call ==
-            "glBindFramebuffer(36160, " + std::to_string(GLDrawRecorder::FramebufferName) + ")")
-            return true;
+inline bool drewOffscreen(const std::vector<DrawState>& draws) {
+    for (const DrawState& draw : draws)
+        if (draw.framebuffer == OffscreenFramebufferName) return true;
     return false;
 }
 

@@ -1,4 +1,4 @@
-// The sky drawable: its draw against recording fakes, with the scene state's values as they
+// The sky drawable: its draw against the fake driver, with the scene state's values as they
 // are at the moment of each draw.
 #include <gtest/gtest.h>
 
@@ -27,12 +27,11 @@ class SkyDrawableTest : public ::testing::Test {
         camera_.updateView(0);
         camera_.setProjection(Mat4::identity());
         sky_.upload();
-        recorder_.clear();
-        recorder_.clearUploads();
+        recorder_.clearAll();
     }
     void TearDown() override { platform::ResourceOverlay::clear(); }
 
-    fakes::GLDrawRecorder recorder_;
+    fakes::FakeGL recorder_;
     ProgramRegistry registry_;
     SceneState state_{0.0f};
     Camera camera_{0.0f, 0.0f, 100.0f};
@@ -53,17 +52,17 @@ TEST_F(SkyDrawableTest, DrawSendsMatricesThenTimeAndViewportThenDrawsSixIndices)
     sky_.draw();
     std::vector<std::string> expected = {
         "glUseProgram(3)",
-        "glUniformMatrix4fv(4, 1, 0)",
-        "glUniformMatrix4fv(5, 1, 0)",
-        "glUniformMatrix4fv(6, 1, 0)",
+        "glUniformMatrix4fv(4, 1, 0, data)",
+        "glUniformMatrix4fv(5, 1, 0, data)",
+        "glUniformMatrix4fv(6, 1, 0, data)",
         "glUniform1f(7, 12.5)",
         "glUniform1f(8, 640)",
         "glUniform1f(9, 480)",
     };
     const std::vector<std::string> binding = fakes::skyBindForDrawCalls();
     expected.insert(expected.end(), binding.begin(), binding.end());
-    expected.push_back("glDrawElements(4, 6, 5125, 0)");
-    EXPECT_EQ(recorder_.calls(), expected);
+    expected.push_back("glDrawElements(4, 6, 5125, null)");
+    EXPECT_EQ(recorder_.callTexts(), expected);
 }
 
 TEST_F(SkyDrawableTest, EachDrawReadsTheSceneStateAsItIsThen) {
