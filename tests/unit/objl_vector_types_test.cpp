@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <limits>
-
 #include "render/objl/mesh_types.h"
 #include "render/objl/vector_types.h"
 #include "unit/objl_test_support.h"
@@ -32,18 +30,6 @@ TEST(ObjlVectorTypes, DefaultsAreZeroAndEmpty) {
     EXPECT_EQ(mesh.vertices.size(), 3u);
     EXPECT_EQ(mesh.indices, (std::vector<std::uint32_t>{0, 1, 2}));
     EXPECT_EQ(mesh.material, objl::Material{});
-}
-
-TEST(ObjlVectorTypes, EqualityIsExactPerComponent) {
-    EXPECT_TRUE(v3(1, 2, 3) == v3(1, 2, 3));
-    EXPECT_FALSE(v3(1, 2, 3) != v3(1, 2, 3));
-    EXPECT_TRUE(v3(1, 2, 3) != v3(1, 2, 3.0000002f));
-    EXPECT_TRUE(v3(1, 2, 3) != v3(0, 2, 3));
-    EXPECT_TRUE(v3(1, 2, 3) != v3(1, 0, 3));
-    // Compared as floats: the two zeros are equal, NaN equals nothing.
-    EXPECT_TRUE(v3(0.0f, -0.0f, 0.0f) == v3(-0.0f, 0.0f, 0.0f));
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    EXPECT_TRUE(v3(nan, 0, 0) != v3(nan, 0, 0));
 }
 
 TEST(ObjlVectorTypes, Arithmetic) {

@@ -111,66 +111,27 @@ std::vector<std::string> crlfLines(const std::string& text) {
     return lines;
 }
 
-TEST_F(TextResourcesTest, ObjTextIsTheRectangleByteForByte) {
-    const std::string obj = wholeTextResource(objResourceId);
-    ASSERT_EQ(obj.size(), 551u);
-    EXPECT_EQ(std::count(obj.begin(), obj.end(), '\r'), 30);
-    const std::vector<std::string> expected = {
-        "",
-        "mtllib rectangle_object.mtl",
-        "",
-        "#",
-        "# object Plane001",
-        "#",
-        "",
-        "v  -1.0000 1.0000 0.0000",
-        "v  -1.0000 -1.0000 -0.0000",
-        "v  1.0000 1.0000 0.0000",
-        "v  1.0000 -1.0000 -0.0000",
-        "# 4 vertices",
-        "",
-        "vn 0.0000 -0.0000 1.0000",
-        "# 1 vertex normals",
-        "",
-        "vt 0.0000 1.0000 0.0000",
-        "vt 0.0000 0.0000 0.0000",
-        "vt 1.0000 1.0000 0.0000",
-        "vt 1.0000 0.0000 0.0000",
-        "# 4 texture coords",
-        "",
-        "o Plane001",
-        "g Plane001",
-        "usemtl wire_198225087",
-        "f 1/1/1 2/2/1 3/3/1 ",
-        "f 4/4/1 3/3/1 2/2/1 ",
-        "# 2 faces",
+// The bytes themselves are the generator's (tools/resources/generate.py --check guards them)
+// and what the loader makes of them is checked with the mesh; here: the embedded texts are
+// CR LF lines and the OBJ names the material that the MTL defines.
+TEST_F(TextResourcesTest, ObjAndMtlAreCrLfTextsThatAgreeOnTheMaterial) {
+    const std::vector<std::string> obj = crlfLines(wholeTextResource(objResourceId));
+    const std::vector<std::string> mtl = crlfLines(wholeTextResource(mtlResourceId));
+    ASSERT_FALSE(obj.empty());
+    ASSERT_FALSE(mtl.empty());
+    auto valueOf = [](const std::vector<std::string>& lines, const std::string& keyword) {
+        std::vector<std::string> values;
+        for (const std::string& line : lines)
+            if (line.rfind(keyword + " ", 0) == 0)
+                values.push_back(line.substr(keyword.size() + 1));
+        return values;
     };
-    const std::vector<std::string> lines = crlfLines(obj);
-    ASSERT_EQ(lines.size(), 30u);
-    // Lines 1 and 2: the exporter's banner and creation date, both comments.
-    EXPECT_EQ(lines[0].rfind("# ", 0), 0u) << lines[0];
-    EXPECT_EQ(lines[1].rfind("# ", 0), 0u) << lines[1];
-    EXPECT_EQ(std::vector<std::string>(lines.begin() + 2, lines.end()), expected);
-}
-
-TEST_F(TextResourcesTest, MtlTextIsTheMaterialByteForByte) {
-    const std::vector<std::string> lines = crlfLines(wholeTextResource(mtlResourceId));
-    ASSERT_EQ(lines.size(), 12u);
-    EXPECT_EQ(lines[0].rfind("# ", 0), 0u) << lines[0];
-    EXPECT_EQ(lines[1].rfind("# ", 0), 0u) << lines[1];
-    const std::vector<std::string> expected = {
-        "",
-        "newmtl wire_198225087",
-        "\tNs 32",
-        "\td 1",
-        "\tTr 0",
-        "\tTf 1 1 1",
-        "\tillum 2",
-        "\tKa 0.7765 0.8824 0.3412",
-        "\tKd 0.7765 0.8824 0.3412",
-        "\tKs 0.3500 0.3500 0.3500",
-    };
-    EXPECT_EQ(std::vector<std::string>(lines.begin() + 2, lines.end()), expected);
+    EXPECT_EQ(valueOf(obj, "mtllib"), std::vector<std::string>{"rectangle_object.mtl"});
+    const std::vector<std::string> used = valueOf(obj, "usemtl");
+    ASSERT_EQ(used.size(), 1u);
+    EXPECT_EQ(valueOf(mtl, "newmtl"), used);
+    EXPECT_EQ(valueOf(obj, "v").size(), 4u);
+    EXPECT_EQ(valueOf(obj, "f").size(), 2u);
 }
 
 }  // namespace
