@@ -1,8 +1,10 @@
-// One scene per window against recording fakes: a later window's scene draws with the first
+// One scene per window against the fake driver: a later window's scene draws with the first
 // one's shared objects, keeps its own off-screen target, size and aspect, and makes its own
 // resolution choice from its own frames.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -29,12 +31,11 @@ TEST(ScenePerWindowTest, ALaterSceneSharesProgramNoiseAndBuffersAndMakesItsOwnTa
     // Nothing the contexts share is made again: no program, no noise texture, no buffers.
     for (const char* call : {"glCreateProgram", "glCompileShader", "glTexStorage2D", "glGenBuffers",
                              "glBufferData", "glGetAttribLocation"}) {
-        EXPECT_TRUE(fixture.recorder.callsStartingWith(call).empty()) << call;
+        EXPECT_TRUE(fixture.recorder.callsTo(call).empty()) << call;
     }
     // A framebuffer object belongs to one context: the window has its own target.
-    EXPECT_EQ(fixture.recorder.callsStartingWith("glGenFramebuffers"),
-              Calls{"glGenFramebuffers(1)"});
-    EXPECT_EQ(fixture.recorder.callsStartingWith("glTexImage2D"),
+    EXPECT_EQ(fixture.recorder.callTexts("glGenFramebuffers"), Calls{"glGenFramebuffers(1, data)"});
+    EXPECT_EQ(fixture.recorder.callTexts("glTexImage2D"),
               Calls{"glTexImage2D(3553, 0, 6407, 1024, 1024, 0, 6407, 5121, null)"});
     EXPECT_NE(other->frameBufferTexture, first.frameBufferTexture);
 
@@ -74,16 +75,17 @@ TEST(ScenePerWindowTest, EachSceneDrawsAtItsWindowsSizeAndDecidesFromItsOwnFrame
     EXPECT_EQ(other->cloudsTextureSize, 256);
 
     makeSceneCurrent(firstScene());
-    fixture.frameAfter(5.0);
-    EXPECT_EQ(fixture.recorder.callsStartingWith("glViewport"),
-              Calls{"glViewport(0, 0, 640, 480)"});
+    const std::vector<fakes::DrawState> firstDraws = fixture.frameAfter(5.0);
+    ASSERT_EQ(firstDraws.size(), 1u);
+    EXPECT_EQ(firstDraws[0].viewport, (std::array<std::int64_t, 4>{0, 0, 640, 480}));
     EXPECT_EQ(sceneVariables().camera->projection().elements,
               perspective(50.0f, 640.0f / 480.0f, 0.1f, 1000.0f).elements);
 
     makeSceneCurrent(other);
-    fixture.frameAfter(300.0);
-    EXPECT_EQ(fixture.recorder.callsStartingWith("glViewport"),
-              (Calls{"glViewport(0, 0, 256, 256)", "glViewport(0, 0, 1280, 480)"}));
+    const std::vector<fakes::DrawState> otherDraws = fixture.frameAfter(300.0);
+    ASSERT_EQ(otherDraws.size(), 2u);
+    EXPECT_EQ(otherDraws[0].viewport, (std::array<std::int64_t, 4>{0, 0, 256, 256}));
+    EXPECT_EQ(otherDraws[1].viewport, (std::array<std::int64_t, 4>{0, 0, 1280, 480}));
     EXPECT_EQ(sceneVariables().camera->projection().elements,
               perspective(50.0f, 1280.0f / 480.0f, 0.1f, 1000.0f).elements);
 }
@@ -91,8 +93,7 @@ TEST(ScenePerWindowTest, EachSceneDrawsAtItsWindowsSizeAndDecidesFromItsOwnFrame
 TEST(ScenePerWindowTest, TeardownLeavesTheFirstSceneAloneAndCurrent) {
     fakes::SceneFixture fixture(64, 48);
     setupScene();
-    const std::size_t programsOfAFirstScene =
-        fixture.recorder.callsStartingWith("glCreateProgram").size();
+    const std::size_t programsOfAFirstScene = fixture.recorder.callsTo("glCreateProgram").size();
     WindowSize otherSize;
     otherSize.set(32, 32);
     makeSceneCurrent(addScene(&otherSize));
@@ -105,7 +106,7 @@ TEST(ScenePerWindowTest, TeardownLeavesTheFirstSceneAloneAndCurrent) {
     // Built again from nothing, it makes its own programs.
     fixture.recorder.clear();
     setupScene();
-    EXPECT_EQ(fixture.recorder.callsStartingWith("glCreateProgram").size(), programsOfAFirstScene);
+    EXPECT_EQ(fixture.recorder.callsTo("glCreateProgram").size(), programsOfAFirstScene);
 }
 
 }  // namespace
