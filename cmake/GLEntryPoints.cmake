@@ -41,7 +41,7 @@ add_custom_command(
   VERBATIM)
 
 add_library(veltarion_gl STATIC ${VELTARION_GL_OUTPUTS} ${VELTARION_GL_KHRPLATFORM_COPY}
-                                ${CMAKE_SOURCE_DIR}/src/host/gl_loader.cpp)
+                                ${CMAKE_SOURCE_DIR}/src/gl/gl_loader.cpp)
 target_include_directories(veltarion_gl PUBLIC ${VELTARION_GL_GENERATED_DIR}/include
                                                ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(veltarion_gl PUBLIC veltarion_platform)

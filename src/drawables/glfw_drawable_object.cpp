@@ -1,7 +1,7 @@
 #include "drawables/glfw_drawable_object.h"
 
+#include "math/camera.h"
 #include "render/program_registry.h"
-#include "scene/camera.h"
 
 namespace veltarion {
 

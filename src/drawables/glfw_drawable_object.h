@@ -7,7 +7,7 @@
 
 #include "drawables/interleaved_mesh.h"
 #include "drawables/mesh_buffers.h"
-#include "scene/matrix_math.h"
+#include "math/matrix_math.h"
 
 namespace veltarion {
 

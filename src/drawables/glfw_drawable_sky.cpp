@@ -1,6 +1,6 @@
 #include "drawables/glfw_drawable_sky.h"
 
-#include "scene/scene_state.h"
+#include "drawables/scene_state.h"
 
 namespace veltarion {
 

@@ -4,9 +4,9 @@
 
 #include <cstddef>
 
+#include "math/vector_math.h"
 #include "platform/platform.h"
 #include "render/objl/mesh_loader.h"
-#include "scene/vector_math.h"
 
 namespace veltarion {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "host/window_size.h"
+#include "scene/window_size.h"
 
 struct GLFWwindow;
 

@@ -3,12 +3,12 @@
 #include <GLFW/glfw3.h>
 
 #include "gl/entry_points.h"
-#include "host/gl_loader.h"
+#include "gl/gl_loader.h"
 #include "host/window_callbacks.h"
 #include "host/window_hints.h"
 #include "host/window_setup.h"
-#include "host/window_size.h"
 #include "platform/platform.h"
+#include "scene/window_size.h"
 
 namespace veltarion {
 

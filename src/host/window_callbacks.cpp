@@ -2,8 +2,8 @@
 
 #include <GLFW/glfw3.h>
 
-#include "host/window_size.h"
 #include "platform/platform.h"
+#include "scene/window_size.h"
 
 namespace veltarion {
 

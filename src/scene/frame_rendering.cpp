@@ -2,9 +2,9 @@
 // one-time choice between the two after the first measured frames.
 #include <cstdint>
 
-#include "host/window_size.h"
 #include "scene/scene.h"
 #include "scene/scene_storage.h"
+#include "scene/window_size.h"
 
 namespace veltarion {
 

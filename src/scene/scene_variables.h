@@ -6,15 +6,14 @@
 #include <memory>
 
 #include "drawables/glfw_drawable_sky.h"
+#include "drawables/scene_state.h"
 #include "gl/entry_points.h"
-#include "host/window_size.h"
 #include "render/bitmap_texture.h"
 #include "render/program_registry.h"
-#include "scene/camera.h"
 #include "scene/frame_statistics.h"
 #include "scene/resolution_mode.h"
-#include "scene/scene_state.h"
 #include "scene/square_copy_pass.h"
+#include "scene/window_size.h"
 
 namespace veltarion {
 

@@ -6,7 +6,7 @@
 
 #include <GLFW/glfw3.h>
 
-#include "host/gl_loader.h"
+#include "gl/gl_loader.h"
 
 namespace veltarion {
 

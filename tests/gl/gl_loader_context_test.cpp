@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "gl/entry_points.h"
-#include "host/gl_loader.h"
+#include "gl/gl_loader.h"
 #include "platform/platform.h"
 #include "support/seam_recorder.h"
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "gl/entry_points.h"
-#include "host/gl_loader.h"
+#include "gl/gl_loader.h"
 #include "platform/platform.h"
 #include "render/bitmap_texture.h"
 

@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "gl/entry_points.h"
-#include "host/gl_loader.h"
-#include "host/window_size.h"
+#include "gl/gl_loader.h"
 #include "scene/scene.h"
 #include "scene/scene_variables.h"
+#include "scene/window_size.h"
 
 namespace veltarion {
 namespace {

@@ -18,8 +18,8 @@
 
 #include "gl/coordinate_texture.h"
 #include "gl/entry_points.h"
+#include "gl/gl_loader.h"
 #include "gl/sky_shader_cpu_port.h"
-#include "host/gl_loader.h"
 #include "platform/platform.h"
 #include "support/seam_recorder.h"
 #include "render/bitmap_texture.h"

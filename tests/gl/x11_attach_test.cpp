@@ -17,7 +17,7 @@
 #include <optional>
 #include <utility>
 
-#include "host/attach/glfw_attach_x11.h"
+#include "platform/linux/glfw_attach_x11.h"
 #include "platform/platform.h"
 
 namespace veltarion {

@@ -1,7 +1,7 @@
 // The camera's frame after construction and pitch, its view slots and projection.
 #include <gtest/gtest.h>
 
-#include "scene/camera.h"
+#include "math/camera.h"
 
 namespace veltarion {
 namespace {

@@ -11,8 +11,8 @@
 #include "drawables/glfw_drawable_object.h"
 #include "drawables/glfw_drawable_sky.h"
 #include "drawables/mesh_buffers.h"
-#include "scene/camera.h"
-#include "scene/scene_state.h"
+#include "drawables/scene_state.h"
+#include "math/camera.h"
 
 namespace veltarion {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "scene/matrix_math.h"
+#include "math/matrix_math.h"
 #include "scene_test_support.h"
 
 namespace veltarion {

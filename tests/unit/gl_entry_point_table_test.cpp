@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "gl/entry_points.h"
-#include "host/gl_loader.h"
+#include "gl/gl_loader.h"
 
 namespace veltarion {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/gl_loader.h"
+#include "gl/gl_loader.h"
 #include "platform/platform.h"
 #include "support/seam_recorder.h"
 

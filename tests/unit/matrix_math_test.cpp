@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "scene/matrix_math.h"
+#include "math/matrix_math.h"
 
 namespace veltarion {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "gl/recording_gl.h"
-#include "host/gl_loader.h"
+#include "gl/gl_loader.h"
 
 namespace veltarion {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "scene/matrix_math.h"
+#include "math/matrix_math.h"
 #include "scene_test_support.h"
 
 namespace veltarion {

@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "drawables/scene_state.h"
 #include "scene/frame_statistics.h"
-#include "scene/scene_state.h"
 
 namespace veltarion {
 namespace {

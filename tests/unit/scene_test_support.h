@@ -6,9 +6,9 @@
 
 #include "drawable_test_support.h"
 #include "support/draw_state.h"
-#include "host/window_size.h"
 #include "scene/scene.h"
 #include "scene/scene_variables.h"
+#include "scene/window_size.h"
 
 namespace veltarion::fakes {
 

@@ -7,8 +7,8 @@
 
 #include "drawable_test_support.h"
 #include "drawables/glfw_drawable_sky.h"
-#include "scene/camera.h"
-#include "scene/scene_state.h"
+#include "drawables/scene_state.h"
+#include "math/camera.h"
 
 namespace veltarion {
 namespace {

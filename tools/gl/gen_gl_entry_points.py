@@ -124,7 +124,7 @@ HEADER_PROLOGUE = """\
 // The OpenGL entry-point table: one process-wide pointer per OpenGL function of versions 1.0
 // to 4.5 and a few ARB extensions, named and typed as the function itself. The pointers live
 // in namespace veltarion::gl so they never collide with the symbols that libGL.so or
-// opengl32.dll export. All are null until loadOpenGLEntryPoints() (host/gl_loader.h) fills
+// opengl32.dll export. All are null until loadOpenGLEntryPoints() (gl/gl_loader.h) fills
 // them once the window's context is current.
 //
 // How to call OpenGL: include "gl/entry_points.h" and, from code inside namespace veltarion,

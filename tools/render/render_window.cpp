@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "host/gl_loader.h"
-#include "host/window_size.h"
+#include "gl/gl_loader.h"
+#include "scene/window_size.h"
 
 namespace veltarion::tools {
 

@@ -4,8 +4,8 @@
 
 #include <array>
 
-#include "scene/matrix_math.h"
-#include "scene/vector_math.h"
+#include "math/matrix_math.h"
+#include "math/vector_math.h"
 
 namespace veltarion {
 

@@ -1,4 +1,4 @@
-#include "scene/matrix_math.h"
+#include "math/matrix_math.h"
 
 #include <cmath>
 

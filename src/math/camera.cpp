@@ -1,4 +1,4 @@
-#include "scene/camera.h"
+#include "math/camera.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "scene/vector_math.h"
+#include "math/vector_math.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "scene/vector_math.h"
+#include "math/vector_math.h"
 
 namespace veltarion {
 

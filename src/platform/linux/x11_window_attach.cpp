@@ -1,4 +1,4 @@
-#include "host/attach/glfw_attach_x11.h"
+#include "platform/linux/glfw_attach_x11.h"
 
 #include <map>
 #include <string>
