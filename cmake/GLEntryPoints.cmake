@@ -1,9 +1,9 @@
 # The OpenGL entry-point table, generated at build time from the Khronos core header that the
-# build machine's libgl-dev installs. Both targets read the same host header, so the table is
-# identical; the cross build only gets the __stdcall calling convention, and compiles a
-# generated check that every pointer's type equals the system's prototype. The generated header
-# needs KHR/khrplatform.h, which is copied next to it so the cross build never depends on the
-# mingw sysroot's copy.
+# build machine's libgl-dev installs; src/gl/CMakeLists.txt builds it into veltarion_gl. Both
+# targets read the same host header, so the table is identical; the cross build only gets the
+# __stdcall calling convention, and compiles a generated check that every pointer's type
+# equals the system's prototype. The generated header needs KHR/khrplatform.h, which is copied
+# next to it so the cross build never depends on the mingw sysroot's copy.
 set(VELTARION_GLCOREARB_H /usr/include/GL/glcorearb.h CACHE FILEPATH "Khronos GL/glcorearb.h")
 set(VELTARION_KHRPLATFORM_H /usr/include/KHR/khrplatform.h CACHE FILEPATH "Khronos KHR/khrplatform.h")
 foreach(header ${VELTARION_GLCOREARB_H} ${VELTARION_KHRPLATFORM_H})
@@ -39,10 +39,3 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E copy ${VELTARION_KHRPLATFORM_H} ${VELTARION_GL_KHRPLATFORM_COPY}
   DEPENDS ${VELTARION_KHRPLATFORM_H}
   VERBATIM)
-
-add_library(veltarion_gl STATIC ${VELTARION_GL_OUTPUTS} ${VELTARION_GL_KHRPLATFORM_COPY}
-                                ${CMAKE_SOURCE_DIR}/src/gl/gl_loader.cpp)
-target_include_directories(veltarion_gl PUBLIC ${VELTARION_GL_GENERATED_DIR}/include
-                                               ${CMAKE_SOURCE_DIR}/src)
-target_link_libraries(veltarion_gl PUBLIC veltarion_platform)
-veltarion_warnings(veltarion_gl)

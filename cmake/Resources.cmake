@@ -43,6 +43,6 @@ else()
     COMMENT "Generating the resource table from resources.rc"
     VERBATIM)
   add_library(veltarion_resources OBJECT ${resource_table})
-  target_include_directories(veltarion_resources PRIVATE ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(veltarion_resources PRIVATE veltarion_platform)
   veltarion_warnings(veltarion_resources)
 endif()

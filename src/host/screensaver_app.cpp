@@ -13,7 +13,6 @@
 namespace veltarion {
 
 ScreensaverApp* gScreensaverApp = nullptr;
-WindowSize gWindowSize;
 
 namespace {
 

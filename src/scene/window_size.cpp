@@ -1,0 +1,7 @@
+#include "scene/window_size.h"
+
+namespace veltarion {
+
+WindowSize gWindowSize;
+
+}  // namespace veltarion
