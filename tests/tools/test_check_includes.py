@@ -1,0 +1,74 @@
+"""tools/check_includes.py on small trees of its own: the direction comes from the folders'
+CMakeLists.txt, and includes against it or in a circle are reported."""
+
+import sys
+import tempfile
+import unittest
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tools"))
+import check_includes  # noqa: E402
+
+# low <- mid <- top, each linking the one below it.
+LIBRARIES = {
+    "low": "veltarion_folder_library(lib_low low a.cpp)\n",
+    "mid": "veltarion_folder_library(lib_mid mid b.cpp)\n"
+    "target_link_libraries(lib_mid PUBLIC lib_low)\n",
+    "top": "veltarion_folder_library(lib_top top c.cpp)\n"
+    "target_link_libraries(lib_top PUBLIC lib_mid other_library)\n",
+}
+
+
+class CheckIncludesTest(unittest.TestCase):
+    def make_tree(self, sources):
+        directory = tempfile.TemporaryDirectory()
+        self.addCleanup(directory.cleanup)
+        src = Path(directory.name)
+        for folder, cmake in LIBRARIES.items():
+            (src / folder).mkdir()
+            (src / folder / "CMakeLists.txt").write_text(cmake)
+        for name, text in sources.items():
+            (src / name).parent.mkdir(parents=True, exist_ok=True)
+            (src / name).write_text(text)
+        return src
+
+    def test_includes_along_the_links_pass(self):
+        src = self.make_tree({
+            "top/c.cpp": '#include "top/c.h"\n#include "low/a.h"\n#include <vector>\n',
+            "mid/sub/b.cpp": '#include "mid/b.h"\n#include "low/a.h"\n#include "internal.h"\n',
+            "low/a.cpp": '#include "low/a.h"\n',
+        })
+        self.assertEqual(check_includes.check(src), [])
+
+    def test_includes_against_the_direction_fail(self):
+        cases = [
+            ("low/a.cpp", '#include "mid/b.h"\n', "low/a.cpp", "low does not link mid"),
+            ("mid/b.h", '#  include "top/c.h"\n', "mid/b.h", "mid does not link top"),
+        ]
+        for name, text, where, why in cases:
+            with self.subTest(name=name):
+                problems = check_includes.check(self.make_tree({name: text}))
+                self.assertTrue(any(p.startswith(where) and why in p for p in problems),
+                                problems)
+
+    def test_a_cycle_between_folders_is_named(self):
+        src = self.make_tree({
+            "low/a.cpp": '#include "top/c.h"\n',
+            "top/c.cpp": '#include "mid/b.h"\n',
+            "mid/b.cpp": '#include "low/a.h"\n',
+        })
+        problems = check_includes.check(src)
+        self.assertIn("cycle between folders: low -> top -> mid -> low", problems)
+
+    def test_the_executables_entry_functions_may_include_anything(self):
+        src = self.make_tree({"low/system/entry_main.cpp": '#include "top/c.h"\n'})
+        self.assertEqual(check_includes.check(src), [])
+
+    def test_a_tree_without_folder_libraries_is_refused(self):
+        directory = tempfile.TemporaryDirectory()
+        self.addCleanup(directory.cleanup)
+        self.assertEqual(len(check_includes.check(Path(directory.name))), 1)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,128 @@
+#!/usr/bin/env python3
+"""Checks that the folders of src/ include each other in one direction only.
+
+The direction is the one the build states: every folder's CMakeLists.txt makes its library
+with veltarion_folder_library(NAME FOLDER ...) and links the folders below it with
+target_link_libraries(NAME PUBLIC ...). A file may include headers of its own folder and of
+every folder its library reaches through those links. The check fails on an include against
+that direction and on any cycle between folders. The entry functions
+(src/platform/<system>/entry_main.cpp) belong to the executable, above every folder, and are
+not checked.
+
+Usage: check_includes.py [SRC_DIR]   (default: the src/ next to this tools/ folder)
+"""
+
+import re
+import sys
+from pathlib import Path
+
+FOLDER_LIBRARY = re.compile(r"veltarion_folder_library\(\s*(\w+)\s+(\w+)")
+LINK = re.compile(r"target_link_libraries\(\s*(\w+)\s+PUBLIC([^)]*)\)")
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
+SOURCE_SUFFIXES = {".h", ".hpp", ".c", ".cpp"}
+EXECUTABLE_SOURCES = {"entry_main.cpp"}
+
+
+def read_direction(src):
+    """Returns {folder: set of folders it links directly}, from the folders' CMakeLists.txt."""
+    folder_of = {}
+    links = {}
+    for cmake in sorted(src.glob("*/CMakeLists.txt")):
+        text = cmake.read_text()
+        for library, folder in FOLDER_LIBRARY.findall(text):
+            folder_of[library] = folder
+        for library, targets in LINK.findall(text):
+            links.setdefault(library, set()).update(targets.split())
+    direct = {folder: set() for folder in folder_of.values()}
+    for library, targets in links.items():
+        if library in folder_of:
+            direct[folder_of[library]].update(folder_of[t] for t in targets if t in folder_of)
+    return direct
+
+
+def reachable(direct):
+    """Each folder with every folder below it (itself included)."""
+    result = {}
+    for start in direct:
+        seen = {start}
+        stack = [start]
+        while stack:
+            for below in direct[stack.pop()]:
+                if below not in seen:
+                    seen.add(below)
+                    stack.append(below)
+        result[start] = seen
+    return result
+
+
+def read_includes(src, folders):
+    """Yields (file, including folder, included folder, include text) for every include of a
+    project header. Includes of other code (GLFW's internal.h, system headers) are skipped."""
+    for path in sorted(src.rglob("*")):
+        if path.suffix not in SOURCE_SUFFIXES or path.name in EXECUTABLE_SOURCES:
+            continue
+        folder = path.relative_to(src).parts[0]
+        if folder not in folders:
+            continue
+        for included in INCLUDE.findall(path.read_text(errors="replace")):
+            target = included.split("/")[0]
+            if "/" in included and target in folders:
+                yield path.relative_to(src), folder, target, included
+
+
+def find_cycle(edges):
+    """One cycle of the folder graph as a list of folders, or None."""
+    state = {}
+
+    def visit(node, trail):
+        state[node] = "open"
+        for nxt in sorted(edges.get(node, ())):
+            if state.get(nxt) == "open":
+                return trail[trail.index(nxt):] + [nxt]
+            if nxt not in state:
+                found = visit(nxt, trail + [nxt])
+                if found:
+                    return found
+        state[node] = "done"
+        return None
+
+    for node in sorted(edges):
+        if node not in state:
+            found = visit(node, [node])
+            if found:
+                return found
+    return None
+
+
+def check(src):
+    """Returns the list of problems found under src (empty when the layout holds)."""
+    direct = read_direction(src)
+    if not direct:
+        return [f"no veltarion_folder_library() found under {src}"]
+    allowed = reachable(direct)
+    problems = []
+    edges = {}
+    for path, folder, target, included in read_includes(src, direct):
+        if target != folder:
+            edges.setdefault(folder, set()).add(target)
+        if target not in allowed[folder]:
+            problems.append(f'{path}: includes "{included}", but {folder} does not link {target}')
+    cycle = find_cycle(edges)
+    if cycle:
+        problems.append("cycle between folders: " + " -> ".join(cycle))
+    return problems
+
+
+def main(argv):
+    src = Path(argv[1]) if len(argv) > 1 else Path(__file__).resolve().parent.parent / "src"
+    problems = check(src)
+    for problem in problems:
+        print(problem, file=sys.stderr)
+    if problems:
+        return 1
+    print(f"includes of {src} follow the direction of its libraries")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
