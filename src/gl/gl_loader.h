@@ -14,7 +14,7 @@ namespace veltarion {
 // Every OpenGL function the running program calls; checkRequiredEntryPoints() refuses to go
 // on without them. (glDeleteBuffers is only called when a drawable is destroyed, which never
 // happens while the screensaver runs.)
-inline constexpr std::array<std::string_view, 40> kRequiredOpenGLEntryPoints = {
+inline constexpr std::array<std::string_view, 41> kRequiredOpenGLEntryPoints = {
     "glCullFace",
     "glFrontFace",
     "glTexParameteri",
@@ -55,6 +55,7 @@ inline constexpr std::array<std::string_view, 40> kRequiredOpenGLEntryPoints = {
     "glGenerateMipmap",
     "glFramebufferTexture",
     "glTexStorage2D",
+    "glDrawArrays",
 };
 
 // Where the loader gets its addresses from. The default is the platform's lookup; tests hand
