@@ -8,6 +8,7 @@
 #include "drawables/glfw_drawable_sky.h"
 #include "drawables/scene_state.h"
 #include "gl/entry_points.h"
+#include "math/camera.h"
 #include "render/bitmap_texture.h"
 #include "render/program_registry.h"
 #include "scene/frame_statistics.h"
