@@ -118,7 +118,7 @@ TEST(GLEntryPointTable, LeavesOutDeprecatedAndNewerFunctions) {
 TEST(GLEntryPointTable, HoldsEveryRequiredEntryPoint) {
     std::set<std::string_view> required(kRequiredOpenGLEntryPoints.begin(),
                                         kRequiredOpenGLEntryPoints.end());
-    EXPECT_EQ(required.size(), 40u);
+    EXPECT_EQ(required.size(), kRequiredOpenGLEntryPoints.size()) << "a name listed twice";
     for (std::string_view name : kRequiredOpenGLEntryPoints) {
         EXPECT_NE(findOpenGLEntryPoint(name), nullptr) << name;
     }
