@@ -3,20 +3,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <ostream>
-#include <streambuf>
 #include <string>
 #include <string_view>
 
 #include "render/objl/mesh_loader.h"
 
 namespace {
-
-// Progress lines are not what is being tested; dropping them keeps the fuzzer fast.
-class DiscardBuffer : public std::streambuf {
-  protected:
-    int_type overflow(int_type c) override { return traits_type::not_eof(c); }
-};
 
 void checkIndicesInRange(const objl::MeshLoader& loader) {
     for (const std::uint32_t index : loader.indices) {
@@ -38,9 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string mtl(split == std::string_view::npos ? std::string_view{}
                                                           : input.substr(split + 1));
 
-    DiscardBuffer discard;
-    std::ostream progress(&discard);
-    objl::MeshLoader loader(progress);
+    objl::MeshLoader loader;
     loader.loadFromText(obj, mtl);
     checkIndicesInRange(loader);
     // A second load on the same loader must replace the first one's results cleanly.

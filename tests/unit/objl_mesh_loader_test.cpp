@@ -246,14 +246,16 @@ TEST(ObjlMeshLoader, ProgressEveryThousandLines) {
               "\n");
 }
 
-TEST(ObjlMeshLoader, ProgressGoesToStandardOutputByDefault) {
+TEST(ObjlMeshLoader, LoaderWithoutAProgressStreamWritesNothing) {
     testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     {
         objl::MeshLoader loader;
-        loader.loadFromText("o A\nv 0 0 0\n", "");
+        EXPECT_TRUE(loader.loadFromText("o A\nv 0 0 0\nf 1 1 1\n", ""));
+        EXPECT_EQ(loader.meshes.size(), 1u);
     }
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "\n\r- A\t| vertices > 0\t| texcoords > 0\t| normals > 0\t| triangles > 0\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 TEST(ObjlMeshLoader, SecondLoadReplacesMeshesButAppendsMaterials) {

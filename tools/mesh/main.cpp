@@ -10,7 +10,6 @@
 #include <iostream>
 #include <optional>
 #include <ostream>
-#include <streambuf>
 #include <string>
 
 #include "mesh_json.h"
@@ -21,12 +20,6 @@ namespace {
 
 constexpr int kObjResourceId = 141;
 constexpr int kMtlResourceId = 140;
-
-// The loader's progress lines would mix with the JSON; they go nowhere.
-class DiscardBuffer : public std::streambuf {
-  protected:
-    int_type overflow(int_type c) override { return traits_type::not_eof(c); }
-};
 
 // The file's bytes, or std::nullopt with a message on standard error.
 std::optional<std::string> readWholeFile(const char* path) {
@@ -69,9 +62,7 @@ int main(int argc, char** argv) {
     ResourceOverlay::set("TEXTFILE", kObjResourceId, *obj);
     ResourceOverlay::set("TEXTFILE", kMtlResourceId, *mtl);
 
-    DiscardBuffer discard;
-    std::ostream progress(&discard);
-    objl::MeshLoader loader(progress);
+    objl::MeshLoader loader;
     const bool ok = loader.loadFromResources(kObjResourceId, kMtlResourceId);
 
     std::cout << veltarion::tools::meshLoaderJson(ok, loader) << "\n";

@@ -95,7 +95,7 @@ bool MeshLoader::loadObjText(const std::string& objText,
 
         state.progressCounter = (state.progressCounter + 1) % 1000;
         if (state.progressCounter == 1 && !state.meshName.empty()) {
-            writeProgress(*progress_, state);
+            if (progress_ != nullptr) writeProgress(*progress_, state);
         }
 
         const std::string keyword = leadingToken(line);
@@ -111,7 +111,7 @@ bool MeshLoader::loadObjText(const std::string& objText,
             } else {
                 state.meshName = namedGroup ? lineTail(line) : "unnamed";
             }
-            *progress_ << '\n';
+            if (progress_ != nullptr) *progress_ << '\n';
             state.progressCounter = 0;
         } else if (keyword == "v") {
             state.positions.push_back(readVector3(line));
@@ -146,7 +146,7 @@ bool MeshLoader::loadObjText(const std::string& objText,
         }
     }
 
-    *progress_ << '\n';
+    if (progress_ != nullptr) *progress_ << '\n';
     if (state.meshHasContent()) {
         state.closeMesh(meshes, state.meshName);
     }

@@ -1,11 +1,10 @@
 // Reads a Wavefront OBJ text and its MTL text into meshes with triangle indices and
-// materials. The game reads both from TEXTFILE resources; tests, the fuzzer and the mesh
+// materials. The screensaver reads both from TEXTFILE resources; tests, the fuzzer and the mesh
 // tool can hand over texts directly.
 #pragma once
 
 #include <cstdint>
 #include <functional>
-#include <iostream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -16,8 +15,11 @@ namespace objl {
 
 class MeshLoader {
   public:
-    // Progress lines go to `progress`; the screensaver leaves it on standard output.
-    explicit MeshLoader(std::ostream& progress = std::cout) : progress_(&progress) {}
+    // Silent: a screensaver has nobody to read progress lines, and a terminal it was started
+    // from should stay quiet.
+    MeshLoader() = default;
+    // Progress lines go to `progress`, for the tools and tests that want them.
+    explicit MeshLoader(std::ostream& progress) : progress_(&progress) {}
 
     // Loads the OBJ resource; every "mtllib" line reads the MTL resource `mtlId`, whatever
     // file name the line gives. Replaces meshes, vertices and indices, appends to materials.
@@ -39,7 +41,7 @@ class MeshLoader {
   private:
     bool loadObjText(const std::string& objText, const std::function<void()>& readMaterials);
 
-    std::ostream* progress_;
+    std::ostream* progress_ = nullptr;
 };
 
 }  // namespace objl
