@@ -57,8 +57,10 @@ void drawSmallResolution(SceneVariables& scene, const WindowSize& window) {
 
     // Pass 2 copies the square with a program of its own: the sky program's copy mode gives
     // the same pixels, but a driver that runs both sides of its branch would pay for a ray
-    // march on every window pixel.
-    bindAndClear(0);
+    // march on every window pixel. The copy writes every window pixel and nothing tests
+    // depth, so the window is not cleared first: on a software renderer that clear of colour
+    // and depth costs about half as much as the copy itself.
+    gl::glBindFramebuffer(GL_FRAMEBUFFER, 0);
     bindTextureToUnit(GL_TEXTURE0, scene.frameBufferTexture);
     bindTextureToUnit(GL_TEXTURE1, scene.noiseTexture->textureId());
     setPassViewport(scene, window.width, window.height);

@@ -79,7 +79,9 @@ TEST(FrameRenderingTest, SmallPathRayMarchesTheSquareThenCopiesItWithTheCopyProg
     const DrawState& copy = draws[1];
     EXPECT_EQ(copy.call, "glDrawArrays");
     EXPECT_EQ(copy.framebuffer, Window);
-    EXPECT_EQ(copy.clearedSinceBind, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The copy covers every window pixel (the GL test shows it over two different
+    // backgrounds), so the window is not cleared before it.
+    EXPECT_EQ(copy.clearedSinceBind, 0);
     expectViewport(copy, 64, 48);
     EXPECT_EQ(copy.textures.at(CloudsUnit), fakes::OffscreenTextureName);
     EXPECT_TRUE(copy.texture2DUnits.contains(CloudsUnit));
