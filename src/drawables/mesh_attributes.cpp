@@ -1,7 +1,5 @@
 #include "drawables/mesh_attributes.h"
 
-#include <GLFW/glfw3.h>
-
 #include <cstddef>
 
 #include "math/vector_math.h"
@@ -35,10 +33,7 @@ Vec2 vec2At(const std::vector<float>& array, std::size_t vertex) {
 MeshAttributes::MeshAttributes(int objResourceId, int mtlResourceId, float scale) : scale_(scale) {
     objl::MeshLoader loader;
     if (!loader.loadFromResources(objResourceId, mtlResourceId)) {
-        platform::showMessageBox("Failed to load mesh", "Debug",
-                                 platform::MessageIcon::Information);
-        glfwTerminate();
-        platform::exitProcess(0);
+        platform::exitOnFailure("Failed to load mesh", platform::WindowLibrary::ShutDown);
         return;  // only reached when a test has replaced the exit
     }
 

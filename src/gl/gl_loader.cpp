@@ -48,8 +48,7 @@ bool checkRequiredEntryPoints() {
         text += name;
     }
     // Calling through a null slot would crash somewhere later; end clearly here instead.
-    platform::showMessageBox(text.c_str(), "Debug", platform::MessageIcon::Information);
-    platform::exitProcess(0);
+    platform::exitOnFailure(text.c_str(), platform::WindowLibrary::LeaveRunning);
     return false;
 }
 

@@ -22,17 +22,12 @@ constexpr int kLegacyHeight = 600;
 // Its swaps wait for the display's refresh: this window paces the loop.
 constexpr int PrimarySwapInterval = 1;
 
-void debugBox(const char* text) {
-    platform::showMessageBox(text, "Debug", platform::MessageIcon::Information);
-}
-
 }  // namespace
 
 ScreensaverApp::ScreensaverApp(const ScreensaverArgs* launchArgs) : args(launchArgs) {
     glfwSetErrorCallback(onGlfwError);
     if (!glfwInit()) {
-        debugBox("Failed to initialize GLFW");
-        platform::exitProcess(0);
+        platform::exitOnFailure("Failed to initialize GLFW", platform::WindowLibrary::LeaveRunning);
         return;
     }
     if (!decideWindowSize()) return;
@@ -55,8 +50,7 @@ bool ScreensaverApp::decideWindowSize() {
         const auto clientSize = platform::hostWindowClientSize(args->hostWindow);
         if (!clientSize) {
             // The host's window is already gone (or never was): nothing to preview into.
-            glfwTerminate();
-            platform::exitProcess(0);
+            platform::exitOnFailure(nullptr, platform::WindowLibrary::ShutDown);
             return false;
         }
         gWindowSize.set(clientSize->first, clientSize->second);
@@ -69,9 +63,7 @@ bool ScreensaverApp::decideWindowSize() {
     GLFWmonitor* monitor = glfwGetPrimaryMonitor();
     const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
     if (mode == nullptr) {
-        debugBox("Failed to open window");
-        glfwTerminate();
-        platform::exitProcess(0);
+        platform::exitOnFailure("Failed to open window", platform::WindowLibrary::ShutDown);
         return false;
     }
     gWindowSize.set(mode->width, mode->height);
@@ -90,9 +82,7 @@ void ScreensaverApp::openWindow() {
                                   glfwGetPrimaryMonitor(), nullptr);
     }
     if (window == nullptr) {
-        debugBox("Failed to open window");
-        glfwTerminate();
-        platform::exitProcess(0);
+        platform::exitOnFailure("Failed to open window", platform::WindowLibrary::ShutDown);
     }
 }
 

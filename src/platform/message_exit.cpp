@@ -1,5 +1,7 @@
-// The replaceable message box and process exit. Tests swap in recorders; everything else
-// reaches the system's versions through these two pointers.
+// The replaceable message box and process exit, and the fatal path built on them. Tests swap
+// in recorders; everything else reaches the system's versions through these two pointers.
+#include <GLFW/glfw3.h>
+
 #include "platform/platform.h"
 #include "platform/platform_detail.h"
 
@@ -17,6 +19,16 @@ void showMessageBox(const char* text, const char* caption, MessageIcon icon) {
 
 void exitProcess(int exitCode) {
     gExitFunction(exitCode);
+}
+
+void showDebugBox(const char* text) {
+    showMessageBox(text, "Debug", MessageIcon::Information);
+}
+
+void exitOnFailure(const char* text, WindowLibrary library) {
+    if (text != nullptr) showDebugBox(text);
+    if (library == WindowLibrary::ShutDown) glfwTerminate();
+    exitProcess(0);
 }
 
 MessageBoxFunction setMessageBoxFunction(MessageBoxFunction replacement) {

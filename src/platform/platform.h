@@ -38,6 +38,21 @@ void exitProcess(int exitCode);
 MessageBoxFunction setMessageBoxFunction(MessageBoxFunction replacement);
 ExitFunction setExitFunction(ExitFunction replacement);
 
+// A start-up or loading failure's box: caption "Debug", the information icon.
+void showDebugBox(const char* text);
+
+// Whether an unrecoverable failure shuts the window library down before the process ends.
+// Failures after a window was asked for shut it down, which gives a changed display mode
+// back at once; earlier ones (and those the shader and entry-point checks report, which
+// never did) leave it as it is.
+enum class WindowLibrary { LeaveRunning, ShutDown };
+
+// The one way an unrecoverable failure ends the program: `text` in a "Debug" box (none when
+// null), the window library shut down if asked, then exit code 0 like every other way of
+// ending. Returns only when a test has replaced the exit; callers
+// then stop what they were doing.
+void exitOnFailure(const char* text, WindowLibrary library);
+
 // ---- Embedded resources ----
 
 // Bytes of a resource of the executable (or of the overlay), valid for the process's life.

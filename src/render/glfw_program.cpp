@@ -18,10 +18,10 @@ void reportCompileFailure(GLuint shader, const char* failureMessage) {
     std::vector<char> log(static_cast<std::size_t>(logLength) + 1, '\0');
     gl::glGetShaderInfoLog(shader, logLength, nullptr, log.data());
 
-    platform::showMessageBox(log.data(), "Debug", platform::MessageIcon::Information);
-    platform::showMessageBox(failureMessage, "Debug", platform::MessageIcon::Information);
+    platform::showDebugBox(log.data());
+    platform::showDebugBox(failureMessage);
     gl::glDeleteShader(shader);
-    platform::exitProcess(0);
+    platform::exitOnFailure(nullptr, platform::WindowLibrary::LeaveRunning);
 }
 
 }  // namespace

@@ -19,7 +19,11 @@ class GLFWProgram {
     // Reads both texts, creates the program object, compiles the vertex shader and then the
     // fragment shader, attaches both and links. A shader that does not compile shows its info
     // log and a fixed message ("Debug" boxes), deletes that shader and exits the process with
-    // code 0. The link status is never checked.
+    // code 0. The link status is deliberately not checked: the two shaders are built
+    // together and only fail to link together on a broken driver, where a program that stays
+    // registered draws nothing and answers -1 for every location, which each uniform call
+    // takes as a no-op; the screensaver then shows a blank screen instead of a box a host
+    // could hang on.
     GLFWProgram(int vertexResourceId, int fragmentResourceId);
 
     GLFWProgram(const GLFWProgram&) = delete;

@@ -61,6 +61,19 @@ TEST_F(MessageExitSeams, ReplacementExitReceivesCodeAndMayReturn) {
     EXPECT_EQ(gExitCodes, (std::vector<int>{0, 3}));
 }
 
+TEST_F(MessageExitSeams, ExitOnFailureShowsItsTextAsADebugBoxThenExitsWithZero) {
+    setMessageBoxFunction(&recordBox);
+    setExitFunction(&recordExit);
+    exitOnFailure("Failed to load mesh", WindowLibrary::LeaveRunning);
+    exitOnFailure(nullptr, WindowLibrary::LeaveRunning);  // a failure that shows nothing
+
+    ASSERT_EQ(gBoxes.size(), 1u);
+    EXPECT_EQ(gBoxes[0].text, "Failed to load mesh");
+    EXPECT_EQ(gBoxes[0].caption, "Debug");
+    EXPECT_EQ(gBoxes[0].icon, MessageIcon::Information);
+    EXPECT_EQ(gExitCodes, (std::vector<int>{0, 0}));
+}
+
 TEST_F(MessageExitSeams, SettersReturnThePreviousFunction) {
     const MessageBoxFunction systemBox = setMessageBoxFunction(&recordBox);
     EXPECT_EQ(setMessageBoxFunction(&recordOtherBox), &recordBox);
