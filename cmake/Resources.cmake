@@ -20,6 +20,14 @@ endif()
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
              ${VELTARION_RESOURCE_SCRIPT} ${VELTARION_RC_TO_TABLE})
 
+# The resource ids (resources/resource_ids.h), which the .rc includes too. Code includes them
+# as "resources/resource_ids.h" through an include root that holds nothing but that folder.
+set(resource_ids_root ${CMAKE_BINARY_DIR}/include-roots/resources)
+file(MAKE_DIRECTORY ${resource_ids_root})
+file(CREATE_LINK ${CMAKE_SOURCE_DIR}/resources ${resource_ids_root}/resources SYMBOLIC)
+add_library(veltarion_resource_ids INTERFACE)
+target_include_directories(veltarion_resource_ids INTERFACE ${resource_ids_root})
+
 if(VELTARION_TARGET STREQUAL "windows")
   enable_language(RC)
   # The file properties (version resource) take their numbers from project(VERSION).

@@ -3,12 +3,12 @@
 
 #include <cstdint>
 
+#include "resources/resource_ids.h"
+
 namespace veltarion::about {
 
 inline constexpr int kWindowWidth = 400;
 inline constexpr int kWindowHeight = 300;
-
-inline constexpr int kLogoBitmapId = 101;
 
 inline constexpr int kTitleControlId = 30;
 // The notice and the button share this id; only the button sends commands.

@@ -2,6 +2,7 @@
 // sky drawable, off-screen target and the uniform locations the frame sets itself.
 #include <memory>
 
+#include "resources/resource_ids.h"
 #include "scene/offscreen_target.h"
 #include "scene/scene.h"
 #include "scene/scene_storage.h"
@@ -10,12 +11,7 @@ namespace veltarion {
 
 namespace {
 
-constexpr int SkyVertexShaderId = 137;
-constexpr int SkyFragmentShaderId = 136;
-constexpr int NoiseBitmapId = 223;
 constexpr int NoiseTextureSide = 256;
-constexpr int RectangleObjId = 141;
-constexpr int RectangleMtlId = 140;
 constexpr float CameraDistance = 100.0f;
 constexpr float CameraPitchDegrees = 1.0f;
 
@@ -59,11 +55,11 @@ void setupScene() {
             *shared->skyDrawable, scene.sceneState.get(), scene.camera.get());
         scene.squareCopy = shared->squareCopy;
     } else {
-        scene.noiseTexture = std::make_shared<BitmapTexture>(NoiseBitmapId, NoiseTextureSide);
-        scene.programRegistry->add(SkyProgramName, SkyVertexShaderId, SkyFragmentShaderId);
+        scene.noiseTexture = std::make_shared<BitmapTexture>(IDB_NOISE, NoiseTextureSide);
+        scene.programRegistry->add(SkyProgramName, IDR_SKY_VERTEX_SHADER, IDR_SKY_FRAGMENT_SHADER);
         scene.skyDrawable = std::make_unique<GLFWDrawableSky>(
             scene.sceneState.get(), scene.camera.get(), scene.programRegistry.get(), SkyProgramName,
-            RectangleObjId, RectangleMtlId, 1.0f);
+            IDR_RECTANGLE_OBJ, IDR_RECTANGLE_MTL, 1.0f);
         scene.skyDrawable->upload();
         scene.squareCopy = std::make_shared<SquareCopyPass>(scene.programRegistry.get());
     }

@@ -3,13 +3,12 @@
 #include <array>
 
 #include "render/program_registry.h"
+#include "resources/resource_ids.h"
 
 namespace veltarion {
 
 namespace {
 
-constexpr int CopyFragmentShaderId = 138;
-constexpr int CopyVertexShaderId = 139;
 constexpr GLint CloudsTextureUnit = 0;
 // The viewport's corners as a triangle strip, two coordinates each.
 constexpr std::array<float, 8> Corners = {-1.0f, -1.0f, 1.0f, -1.0f, -1.0f, 1.0f, 1.0f, 1.0f};
@@ -19,7 +18,8 @@ constexpr GLsizei CornerCount = 4;
 }  // namespace
 
 SquareCopyPass::SquareCopyPass(ProgramRegistry* registry) : registry_(registry) {
-    registry_->add(SquareCopyProgramName, CopyVertexShaderId, CopyFragmentShaderId);
+    registry_->add(SquareCopyProgramName, IDR_SQUARE_COPY_VERTEX_SHADER,
+                   IDR_SQUARE_COPY_FRAGMENT_SHADER);
     GLFWProgram* program = registry_->find(SquareCopyProgramName);
     cornerLocation_ = program->attributeLocation("corner");
     cloudsTextureLocation_ = program->uniformLocation("cloudsTexture");

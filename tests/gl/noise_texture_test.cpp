@@ -16,11 +16,11 @@
 #include "gl/gl_loader.h"
 #include "platform/platform.h"
 #include "render/bitmap_texture.h"
+#include "resources/resource_ids.h"
 
 namespace veltarion {
 namespace {
 
-constexpr int NoiseBitmapId = 223;
 constexpr int NoiseSize = 256;
 
 class NoiseTextureInContext : public GLContextTest {
@@ -44,12 +44,12 @@ class NoiseTextureInContext : public GLContextTest {
 };
 
 TEST_F(NoiseTextureInContext, LevelZeroHoldsTheBitmapBytesOverTwoHundredFiftyFive) {
-    const BitmapTexture texture(NoiseBitmapId, NoiseSize);
+    const BitmapTexture texture(IDB_NOISE, NoiseSize);
     GLint bound = 0;
     gl::glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     EXPECT_EQ(static_cast<GLuint>(bound), texture.textureId());
 
-    const auto bitmap = platform::loadBitmapPixels(NoiseBitmapId);
+    const auto bitmap = platform::loadBitmapPixels(IDB_NOISE);
     ASSERT_TRUE(bitmap.has_value());
     ASSERT_EQ(bitmap->width, NoiseSize);
     ASSERT_EQ(bitmap->height, NoiseSize);
@@ -67,7 +67,7 @@ TEST_F(NoiseTextureInContext, LevelZeroHoldsTheBitmapBytesOverTwoHundredFiftyFiv
 }
 
 TEST_F(NoiseTextureInContext, GreenIsRedShiftedByThirtySevenAndSeventeenInTextureSpace) {
-    const BitmapTexture texture(NoiseBitmapId, NoiseSize);
+    const BitmapTexture texture(IDB_NOISE, NoiseSize);
     const std::vector<float> texels = readLevel(0, NoiseSize);
     auto channel = [&](int x, int y, int c) {
         const int wrappedX = (x + NoiseSize) % NoiseSize;
@@ -89,7 +89,7 @@ TEST_F(NoiseTextureInContext, GreenIsRedShiftedByThirtySevenAndSeventeenInTextur
 }
 
 TEST_F(NoiseTextureInContext, StorageIsImmutableFloatWithEightLevelsSampledFromLevelZero) {
-    const BitmapTexture texture(NoiseBitmapId, NoiseSize);
+    const BitmapTexture texture(IDB_NOISE, NoiseSize);
     GLint immutableLevels = 0, maxLevel = -1, internalFormat = 0, smallestSide = 0;
     gl::glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_IMMUTABLE_LEVELS, &immutableLevels);
     gl::glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, &maxLevel);

@@ -25,13 +25,11 @@
 #include "render/bitmap_texture.h"
 #include "render/glfw_program.h"
 #include "render/text_resources.h"
+#include "resources/resource_ids.h"
 
 namespace veltarion {
 namespace {
 
-constexpr int SkyVertexId = 137;
-constexpr int SkyFragmentId = 136;
-constexpr int NoiseBitmapId = 223;
 constexpr int NoiseSize = 256;
 
 // An RGBA8 colour target of its own, so that what is read back is exactly what was drawn.
@@ -86,11 +84,11 @@ class SkyShaderInContext : public ::testing::Test {
         loadOpenGLEntryPoints();
 
         seams_ = new fakes::SeamRecorder;
-        program_ = new GLFWProgram(SkyVertexId, SkyFragmentId);
-        noise_ = new BitmapTexture(NoiseBitmapId, NoiseSize);
+        program_ = new GLFWProgram(IDR_SKY_VERTEX_SHADER, IDR_SKY_FRAGMENT_SHADER);
+        noise_ = new BitmapTexture(IDB_NOISE, NoiseSize);
 
         std::vector<float> noiseTexels(static_cast<std::size_t>(NoiseSize * NoiseSize * 4));
-        bitmapToFloatRgba(noiseTexels.data(), NoiseBitmapId, NoiseSize, NoiseSize);
+        bitmapToFloatRgba(noiseTexels.data(), IDB_NOISE, NoiseSize, NoiseSize);
         noiseSampler_ = new skyport::RepeatSampler(std::move(noiseTexels), NoiseSize, NoiseSize);
 
         // Two triangles over the whole viewport, positions only (z = 0 and w = 1 by default).
@@ -195,7 +193,7 @@ skyport::Mode0Pixel portedPixel(const skyport::RepeatSampler& noise, float iTime
 }
 
 TEST(SkyShaderTexts, AreCrLfTextsWhoseLastLineIsTheCommentedEndMarker) {
-    for (int id : {SkyVertexId, SkyFragmentId}) {
+    for (int id : {IDR_SKY_VERTEX_SHADER, IDR_SKY_FRAGMENT_SHADER}) {
         SCOPED_TRACE(id);
         const std::string whole = wholeTextResource(id);
         ASSERT_GT(whole.size(), 20u);

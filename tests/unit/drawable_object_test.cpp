@@ -28,8 +28,8 @@ constexpr const char* ProgramName = "TestProgram";
 class ProbeDrawable : public GLFWDrawableObject {
   public:
     ProbeDrawable(FakeGL& recorder, SceneState* state, Camera* camera, ProgramRegistry* registry)
-        : GLFWDrawableObject(state, camera, registry, ProgramName, fakes::RectangleObjId,
-                             fakes::RectangleMtlId, 1.0f),
+        : GLFWDrawableObject(state, camera, registry, ProgramName, IDR_RECTANGLE_OBJ,
+                             IDR_RECTANGLE_MTL, 1.0f),
           recorder_(recorder) {}
 
   protected:
@@ -58,8 +58,7 @@ class DrawableTest : public ::testing::Test {
 
     std::unique_ptr<GLFWDrawableSky> makeSky() {
         return std::make_unique<GLFWDrawableSky>(&state_, &camera_, &registry_, ProgramName,
-                                                 fakes::RectangleObjId, fakes::RectangleMtlId,
-                                                 1.0f);
+                                                 IDR_RECTANGLE_OBJ, IDR_RECTANGLE_MTL, 1.0f);
     }
 
     FakeGL recorder_;

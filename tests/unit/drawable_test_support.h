@@ -5,13 +5,12 @@
 
 #include "platform/platform.h"
 #include "render/program_registry.h"
+#include "resources/resource_ids.h"
 #include "support/fake_gl.h"
 
 namespace veltarion::fakes {
 
 // The embedded sky rectangle: six vertices of 24 floats, six indices.
-inline constexpr int RectangleObjId = 141;
-inline constexpr int RectangleMtlId = 140;
 
 // Locations the fake program reports. The attribute locations are deliberately not in name
 // order, so the enabling order shows which order the code walks.

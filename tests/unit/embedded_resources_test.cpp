@@ -10,15 +10,13 @@
 
 #include "platform/bmp_reader.h"
 #include "platform/platform.h"
+#include "resources/resource_ids.h"
 
 namespace veltarion::platform {
 namespace {
 
-constexpr int noiseBitmapId = 223;
-constexpr int logoBitmapId = 101;
-
 TEST(EmbeddedResources, NoiseBitmapFollowsItsChannelRulesOnEveryTexel) {
-    auto pixels = loadBitmapPixels(noiseBitmapId);
+    auto pixels = loadBitmapPixels(IDB_NOISE);
     ASSERT_TRUE(pixels);
     ASSERT_EQ(pixels->width, 256);
     ASSERT_EQ(pixels->height, 256);
@@ -45,7 +43,7 @@ TEST(EmbeddedResources, NoiseBitmapFollowsItsChannelRulesOnEveryTexel) {
 }
 
 TEST(EmbeddedResources, LogoIs110By83At24BitsUncompressed) {
-    auto bytes = findResource("BITMAP", logoBitmapId);
+    auto bytes = findResource("BITMAP", IDB_LOGO);
     ASSERT_TRUE(bytes);
     auto format = readBmpFormat(bytes->data, bytes->size);
     ASSERT_TRUE(format);
@@ -54,7 +52,7 @@ TEST(EmbeddedResources, LogoIs110By83At24BitsUncompressed) {
     EXPECT_EQ(format->bitsPerPixel, 24);
     EXPECT_TRUE(format->uncompressed);
 
-    auto pixels = loadBitmapPixels(logoBitmapId);
+    auto pixels = loadBitmapPixels(IDB_LOGO);
     ASSERT_TRUE(pixels);
     EXPECT_EQ(pixels->width, 110);
     EXPECT_EQ(pixels->height, 83);
@@ -77,7 +75,7 @@ TEST(EmbeddedResources, LogoIs110By83At24BitsUncompressed) {
 TEST(EmbeddedResources, BothIconGroupsHoldSixImagesAtTheStandardSizesAndDepths) {
     const std::set<std::tuple<int, int, int>> expected = {{32, 32, 4}, {32, 32, 8}, {32, 32, 32},
                                                           {16, 16, 4}, {16, 16, 8}, {16, 16, 32}};
-    for (int id : {102, 113}) {
+    for (int id : {IDI_MONITOR, IDI_MONITOR_SMALL}) {
         SCOPED_TRACE(id);
         auto group = findResource("ICON", id);
         ASSERT_TRUE(group);
@@ -107,13 +105,14 @@ TEST(EmbeddedResources, ManifestAsksToRunAsInvokerWithoutUiAccess) {
 }
 
 TEST(EmbeddedResources, UnknownTypesAndIdsAreNotFound) {
-    EXPECT_FALSE(findResource("TEXTFILE", 223));
-    EXPECT_FALSE(findResource("BITMAP", 141));
+    EXPECT_FALSE(findResource("TEXTFILE", IDB_NOISE));
+    EXPECT_FALSE(findResource("BITMAP", IDR_RECTANGLE_OBJ));
     EXPECT_FALSE(findResource("TEXTFILE", 9999));
     EXPECT_FALSE(findResource("TEXTFILE", 0));
-    EXPECT_FALSE(findResource("TEXTFILE", -141));
+    EXPECT_FALSE(findResource("TEXTFILE", -IDR_RECTANGLE_OBJ));
     EXPECT_FALSE(loadBitmapPixels(9999));
-    EXPECT_TRUE(findResource("textfile", 141)) << "type names ignore case, as on Windows";
+    EXPECT_TRUE(findResource("textfile", IDR_RECTANGLE_OBJ))
+        << "type names ignore case, as on Windows";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "drawables/interleaved_mesh.h"
 #include "drawables/mesh_attributes.h"
 #include "platform/platform.h"
+#include "resources/resource_ids.h"
 #include "support/seam_recorder.h"
 
 namespace veltarion {
@@ -18,8 +19,6 @@ namespace {
 using platform::ResourceOverlay;
 
 // The embedded sky rectangle.
-constexpr int RectangleObjId = 141;
-constexpr int RectangleMtlId = 140;
 
 // Two meshes: a triangle with material Red, then a quad (split by the loader into the
 // triangles 0 1 3 and 1 2 3 of its own vertices) with material Blue.
@@ -79,7 +78,7 @@ TEST_F(MeshImportTest, LayoutHasTwentyFourFloatsWithFixedOffsets) {
 }
 
 TEST_F(MeshImportTest, SkyRectangleInterleavesEveryAttribute) {
-    const InterleavedMesh mesh(RectangleObjId, RectangleMtlId, 1.0f);
+    const InterleavedMesh mesh(IDR_RECTANGLE_OBJ, IDR_RECTANGLE_MTL, 1.0f);
     ASSERT_EQ(mesh.vertexCount(), 6);
     ASSERT_EQ(mesh.indexCount(), 6);
     EXPECT_EQ(mesh.stride(), 24);
@@ -103,7 +102,7 @@ TEST_F(MeshImportTest, SkyRectangleInterleavesEveryAttribute) {
 
 TEST_F(MeshImportTest, ScaleMultipliesPositionsOnly) {
     for (const auto& [objId, mtlId] : std::vector<std::pair<int, int>>{
-             {RectangleObjId, RectangleMtlId}, {TwoMeshObjId, TwoMeshMtlId}}) {
+             {IDR_RECTANGLE_OBJ, IDR_RECTANGLE_MTL}, {TwoMeshObjId, TwoMeshMtlId}}) {
         SCOPED_TRACE(objId);
         const MeshAttributes unit(objId, mtlId, 1.0f);
         const MeshAttributes doubled(objId, mtlId, 2.0f);

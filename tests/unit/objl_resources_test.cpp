@@ -5,14 +5,13 @@
 
 #include "platform/platform.h"
 #include "render/objl/mesh_loader.h"
+#include "resources/resource_ids.h"
 #include "unit/objl_rectangle_check.h"
 
 namespace {
 
 using veltarion::platform::ResourceOverlay;
 
-constexpr int kRectangleObjId = 141;
-constexpr int kRectangleMtlId = 140;
 constexpr int kTestObjId = 9141;
 constexpr int kTestMtlId = 9140;
 constexpr int kMissingId = 9999;
@@ -25,7 +24,7 @@ class ObjlResources : public testing::Test {
 
 TEST_F(ObjlResources, SkyRectangleFromTheExecutable) {
     objl::MeshLoader loader(progress);
-    EXPECT_TRUE(loader.loadFromResources(kRectangleObjId, kRectangleMtlId));
+    EXPECT_TRUE(loader.loadFromResources(IDR_RECTANGLE_OBJ, IDR_RECTANGLE_MTL));
     objl_test::expectSkyRectangle(loader);
 }
 
@@ -45,9 +44,9 @@ TEST_F(ObjlResources, EveryMtllibLineReadsTheMtlResourceItWasGiven) {
 TEST_F(ObjlResources, NoMtllibLineReadsNoMaterials) {
     ResourceOverlay::set("TEXTFILE", kTestObjId, "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
     objl::MeshLoader loader(progress);
-    EXPECT_TRUE(loader.loadFromResources(kTestObjId, kRectangleMtlId));
+    EXPECT_TRUE(loader.loadFromResources(kTestObjId, IDR_RECTANGLE_MTL));
     EXPECT_TRUE(loader.materials.empty());
-    EXPECT_TRUE(loader.loadMaterials(kRectangleMtlId));
+    EXPECT_TRUE(loader.loadMaterials(IDR_RECTANGLE_MTL));
     ASSERT_EQ(loader.materials.size(), 1u);
     EXPECT_EQ(loader.materials[0].name, "wire_198225087");
 }

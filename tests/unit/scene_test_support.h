@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "drawable_test_support.h"
+#include "resources/resource_ids.h"
 #include "support/draw_state.h"
 #include "scene/scene.h"
 #include "scene/scene_variables.h"
@@ -22,8 +23,6 @@ inline double readSceneClock() {
     return sceneClockSeconds();
 }
 
-inline constexpr int SceneVertexShaderId = 137;
-inline constexpr int SceneFragmentShaderId = 136;
 // Names as the fake driver hands them out: the noise texture first, then the off-screen
 // target's texture; the target's framebuffer.
 inline constexpr GLuint NoiseTextureName = FakeGL::FirstTextureName;
@@ -34,7 +33,7 @@ class SceneFixture {
   public:
     explicit SceneFixture(int width, int height) : savedWindow_(gWindowSize) {
         answerDrawLocations(recorder);
-        overlayShaderTexts(SceneVertexShaderId, SceneFragmentShaderId);
+        overlayShaderTexts(IDR_SKY_VERTEX_SHADER, IDR_SKY_FRAGMENT_SHADER);
         gWindowSize.set(width, height);
         sceneClockSeconds() = 0.0;
         setSceneFrameClock(&readSceneClock);

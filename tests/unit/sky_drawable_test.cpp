@@ -35,13 +35,8 @@ class SkyDrawableTest : public ::testing::Test {
     ProgramRegistry registry_;
     SceneState state_{0.0f};
     Camera camera_{0.0f, 0.0f, 100.0f};
-    GLFWDrawableSky sky_{&state_,
-                         &camera_,
-                         &registry_,
-                         "BackgroundProgram",
-                         fakes::RectangleObjId,
-                         fakes::RectangleMtlId,
-                         1.0f};
+    GLFWDrawableSky sky_{&state_,           &camera_,          &registry_, "BackgroundProgram",
+                         IDR_RECTANGLE_OBJ, IDR_RECTANGLE_MTL, 1.0f};
 };
 
 TEST_F(SkyDrawableTest, DrawSendsMatricesThenTimeAndViewportThenDrawsSixIndices) {

@@ -7,14 +7,13 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "resources/resource_ids.h"
 
 namespace veltarion {
 namespace {
 
 using platform::ResourceOverlay;
 
-constexpr int objResourceId = 141;
-constexpr int mtlResourceId = 140;
 constexpr int testResourceId = 30001;
 constexpr unsigned char untouched = 0xA5;
 
@@ -73,7 +72,7 @@ TEST_F(TextResourcesTest, ReadersUseOnlyTheLowSixteenBitsOfTheId) {
     readTextResource(testResourceId + 0x10000, buffer.data(), TextResourceCapacity);
     EXPECT_STREQ(buffer.data(), "shader");
     EXPECT_EQ(wholeTextResource(testResourceId + 0x30000), "shader~");
-    EXPECT_EQ(wholeTextResource(objResourceId + 0x10000).size(), 551u);
+    EXPECT_EQ(wholeTextResource(IDR_RECTANGLE_OBJ + 0x10000).size(), 551u);
 }
 
 TEST_F(TextResourcesTest, WholeTextKeepsEveryByteIncludingMarkerAndZeros) {
@@ -89,10 +88,10 @@ TEST_F(TextResourcesTest, MissingResourceGivesEmptyWholeText) {
 }
 
 TEST_F(TextResourcesTest, OverlayWinsOverTheExecutableAndClearingRestoresIt) {
-    ResourceOverlay::set("TEXTFILE", objResourceId, "o Other\r\n");
-    EXPECT_EQ(wholeTextResource(objResourceId), "o Other\r\n");
+    ResourceOverlay::set("TEXTFILE", IDR_RECTANGLE_OBJ, "o Other\r\n");
+    EXPECT_EQ(wholeTextResource(IDR_RECTANGLE_OBJ), "o Other\r\n");
     ResourceOverlay::clear();
-    EXPECT_EQ(wholeTextResource(objResourceId).size(), 551u);
+    EXPECT_EQ(wholeTextResource(IDR_RECTANGLE_OBJ).size(), 551u);
 }
 
 // Splits at CR LF; fails the test on a bare LF or CR, or a last line without CR LF.
@@ -115,8 +114,8 @@ std::vector<std::string> crlfLines(const std::string& text) {
 // and what the loader makes of them is checked with the mesh; here: the embedded texts are
 // CR LF lines and the OBJ names the material that the MTL defines.
 TEST_F(TextResourcesTest, ObjAndMtlAreCrLfTextsThatAgreeOnTheMaterial) {
-    const std::vector<std::string> obj = crlfLines(wholeTextResource(objResourceId));
-    const std::vector<std::string> mtl = crlfLines(wholeTextResource(mtlResourceId));
+    const std::vector<std::string> obj = crlfLines(wholeTextResource(IDR_RECTANGLE_OBJ));
+    const std::vector<std::string> mtl = crlfLines(wholeTextResource(IDR_RECTANGLE_MTL));
     ASSERT_FALSE(obj.empty());
     ASSERT_FALSE(mtl.empty());
     auto valueOf = [](const std::vector<std::string>& lines, const std::string& keyword) {

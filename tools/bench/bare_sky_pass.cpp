@@ -1,21 +1,19 @@
 #include "bare_sky_pass.h"
+#include "resources/resource_ids.h"
 
 #include <array>
 
 namespace veltarion::tools {
 
 namespace {
-constexpr int VertexShaderId = 137;
-constexpr int FragmentShaderId = 136;
-constexpr int NoiseBitmapId = 223;
 constexpr int NoiseSide = 256;
 // The viewport's corners as a triangle strip.
 constexpr std::array<float, 12> Corners = {-1, -1, 0, 1, -1, 0, -1, 1, 0, 1, 1, 0};
 }  // namespace
 
 BareSkyPass::BareSkyPass()
-    : program_(std::make_unique<GLFWProgram>(VertexShaderId, FragmentShaderId)),
-      noise_(std::make_unique<BitmapTexture>(NoiseBitmapId, NoiseSide)) {
+    : program_(std::make_unique<GLFWProgram>(IDR_SKY_VERTEX_SHADER, IDR_SKY_FRAGMENT_SHADER)),
+      noise_(std::make_unique<BitmapTexture>(IDB_NOISE, NoiseSide)) {
     gl::glGenBuffers(1, &vertexBuffer_);
     gl::glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     gl::glBufferData(GL_ARRAY_BUFFER, sizeof Corners, Corners.data(), GL_STATIC_DRAW);

@@ -15,11 +15,9 @@
 #include "mesh_json.h"
 #include "platform/platform.h"
 #include "render/objl/mesh_loader.h"
+#include "resources/resource_ids.h"
 
 namespace {
-
-constexpr int kObjResourceId = 141;
-constexpr int kMtlResourceId = 140;
 
 // The file's bytes, or std::nullopt with a message on standard error.
 std::optional<std::string> readWholeFile(const char* path) {
@@ -59,11 +57,11 @@ int main(int argc, char** argv) {
     }
 
     using veltarion::platform::ResourceOverlay;
-    ResourceOverlay::set("TEXTFILE", kObjResourceId, *obj);
-    ResourceOverlay::set("TEXTFILE", kMtlResourceId, *mtl);
+    ResourceOverlay::set("TEXTFILE", IDR_RECTANGLE_OBJ, *obj);
+    ResourceOverlay::set("TEXTFILE", IDR_RECTANGLE_MTL, *mtl);
 
     objl::MeshLoader loader;
-    const bool ok = loader.loadFromResources(kObjResourceId, kMtlResourceId);
+    const bool ok = loader.loadFromResources(IDR_RECTANGLE_OBJ, IDR_RECTANGLE_MTL);
 
     std::cout << veltarion::tools::meshLoaderJson(ok, loader) << "\n";
     return std::cout.good() ? 0 : 1;

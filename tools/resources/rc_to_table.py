@@ -3,8 +3,10 @@
 without Win32 resources (the Linux build).
 
 Understood statements, one per line:  <id> <TYPE> "<file>"  with TYPE one of BITMAP, ICON,
-24 (RT_MANIFEST) or a custom type name such as TEXTFILE. // and /* */ comments and blank
-lines are skipped; anything else is an error, so the two builds can never silently differ.
+24 (RT_MANIFEST) or a custom type name such as TEXTFILE, and the id a number or a name that
+an included header defines;  #include "<header>"  with a header of  #define <NAME> <number>
+lines (include guards allowed). // and /* */ comments and blank lines are skipped; anything
+else is an error, so the two builds can never silently differ.
 
 What a lookup returns, by type name (the same bytes FindResource gives on Windows where the
 formats agree):
@@ -22,7 +24,10 @@ import sys
 
 STANDARD_TYPES = {"BITMAP": "BITMAP", "ICON": "ICON", "24": "MANIFEST", "RT_MANIFEST": "MANIFEST"}
 BMP_FILE_HEADER_SIZE = 14
-STATEMENT = re.compile(r'^(\d+)\s+([A-Za-z_][A-Za-z0-9_]*|\d+)\s+"([^"]+)"$')
+STATEMENT = re.compile(r'^(\d+|[A-Za-z_]\w*)\s+([A-Za-z_][A-Za-z0-9_]*|\d+)\s+"([^"]+)"$')
+INCLUDE = re.compile(r'^#\s*include\s+"([^"]+)"$')
+DEFINE = re.compile(r'^#\s*define\s+([A-Za-z_]\w*)(?:\s+(\d+))?$')
+GUARD = re.compile(r'^#\s*(ifndef\s+\w+|endif)$')
 
 
 class RcError(Exception):
@@ -34,18 +39,47 @@ def strip_comments(text: str) -> str:
     return re.sub(r"//[^\n]*", "", text)
 
 
-def parse_rc(rc_path: pathlib.Path) -> list:
-    """(type name, id, path) per resource, in file order."""
+def read_id_header(header: pathlib.Path, names: dict) -> None:
+    """Adds the header's  #define NAME number  lines to names."""
+    for number, line in enumerate(strip_comments(header.read_text()).splitlines(), 1):
+        line = line.strip()
+        if not line or GUARD.match(line):
+            continue
+        match = DEFINE.match(line)
+        if not match:
+            raise RcError(f"{header}:{number}: not understood: {line}")
+        name, value = match.group(1), match.group(2)
+        if value is None:
+            continue  # the include guard's own name
+        if name in names:
+            raise RcError(f"{header}:{number}: {name} defined twice")
+        names[name] = int(value)
+
+
+def parse_rc(rc_path: pathlib.Path, headers: list = None) -> list:
+    """(type name, id, path) per resource, in file order. The headers it includes are added
+    to `headers` when given."""
     entries = []
     seen = set()
+    names = {}
     for number, line in enumerate(strip_comments(rc_path.read_text()).splitlines(), 1):
         line = line.strip()
         if not line:
             continue
+        include = INCLUDE.match(line)
+        if include:
+            header = rc_path.parent / include.group(1)
+            read_id_header(header, names)
+            if headers is not None:
+                headers.append(header)
+            continue
         match = STATEMENT.match(line)
         if not match:
             raise RcError(f"{rc_path}:{number}: not understood: {line}")
-        resource_id, rc_type, file_name = int(match.group(1)), match.group(2), match.group(3)
+        id_text, rc_type, file_name = match.group(1), match.group(2), match.group(3)
+        if not id_text.isdigit() and id_text not in names:
+            raise RcError(f"{rc_path}:{number}: {id_text} is not defined")
+        resource_id = int(id_text) if id_text.isdigit() else names[id_text]
         if rc_type.isdigit() and rc_type not in STANDARD_TYPES:
             raise RcError(f"{rc_path}:{number}: numeric type {rc_type} not supported")
         if not 1 <= resource_id <= 0xFFFF:
@@ -105,8 +139,10 @@ def main() -> int:
                         help="print the files read, separated by ';' (a CMake list)")
     args = parser.parse_args()
     try:
-        entries = parse_rc(args.rc)
-        inputs = [args.rc.resolve()] + sorted({path.resolve() for _, _, path in entries})
+        headers = []
+        entries = parse_rc(args.rc, headers)
+        inputs = [args.rc.resolve()] + sorted({path.resolve() for _, _, path in entries} |
+                                              {header.resolve() for header in headers})
         if args.list:
             print(";".join(str(p) for p in inputs), end="")
         if args.out:

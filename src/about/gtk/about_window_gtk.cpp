@@ -70,7 +70,7 @@ AboutWindow::AboutWindow(void* /*instance*/, int /*showCommand*/) {
     gtk_widget_set_size_request(fixed, kWindowWidth, kWindowHeight);
     gtk_container_add(GTK_CONTAINER(window), fixed);
 
-    if (GtkWidget* logo = gtk::newLogoImage(kLogoBitmapId))
+    if (GtkWidget* logo = gtk::newLogoImage(IDB_LOGO))
         gtk_fixed_put(GTK_FIXED(fixed), logo, kLogoPlace.x, kLogoPlace.y);
 
     const std::string notice = noticeText(TextEncoding::Utf8);

@@ -103,7 +103,7 @@ AboutWindow::AboutWindow(void* instanceHandle, int showCommand) {
     }
 
     handles.logo = static_cast<HBITMAP>(
-        LoadImageA(instance, MAKEINTRESOURCEA(kLogoBitmapId), IMAGE_BITMAP, 0, 0, LR_SHARED));
+        LoadImageA(instance, MAKEINTRESOURCEA(IDB_LOGO), IMAGE_BITMAP, 0, 0, LR_SHARED));
 
     HFONT textFont = createFont(kTextFont);
     HFONT titleFont = createFont(kTitleFont);

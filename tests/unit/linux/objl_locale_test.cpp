@@ -10,12 +10,10 @@
 
 #include "render/objl/mesh_loader.h"
 #include "render/objl/text_operations.h"
+#include "resources/resource_ids.h"
 #include "unit/objl_rectangle_check.h"
 
 namespace {
-
-constexpr int kRectangleObjId = 141;
-constexpr int kRectangleMtlId = 140;
 
 // Sets the whole locale for the test's duration; the previous one comes back afterwards.
 class CommaDecimalLocale : public testing::Test {
@@ -35,7 +33,7 @@ class CommaDecimalLocale : public testing::Test {
 TEST_F(CommaDecimalLocale, SkyRectangleLoadsAsUnderTheCLocale) {
     std::ostringstream progress;
     objl::MeshLoader loader(progress);
-    ASSERT_TRUE(loader.loadFromResources(kRectangleObjId, kRectangleMtlId));
+    ASSERT_TRUE(loader.loadFromResources(IDR_RECTANGLE_OBJ, IDR_RECTANGLE_MTL));
     objl_test::expectSkyRectangle(loader);
 }
 
