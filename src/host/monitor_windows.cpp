@@ -2,6 +2,7 @@
 
 #include <GLFW/glfw3.h>
 
+#include "gl/context_hints.h"
 #include "host/window_callbacks.h"
 #include "host/window_hints.h"
 #include "host/window_setup.h"
@@ -20,7 +21,7 @@ std::unique_ptr<MonitorWindow> openMonitorWindow(GLFWmonitor* monitor, GLFWwindo
     const GLFWvidmode* mode = glfwGetVideoMode(monitor);
     GLFWwindow* window = nullptr;
     if (mode != nullptr) {
-        setContextHints();
+        setOpenGLContextHints();
         setFullScreenWindowHints(mode, glfwWindowHint);
         window = glfwCreateWindow(mode->width, mode->height, "Veltarion", monitor, primary);
     }

@@ -2,6 +2,7 @@
 
 #include <GLFW/glfw3.h>
 
+#include "gl/context_hints.h"
 #include "gl/entry_points.h"
 #include "gl/gl_loader.h"
 #include "host/window_callbacks.h"
@@ -71,7 +72,7 @@ bool ScreensaverApp::decideWindowSize() {
 }
 
 void ScreensaverApp::openWindow() {
-    setContextHints();
+    setOpenGLContextHints();
 
     if (drawsIntoHostWindow(args->mode)) {
         window = platform::attachToHostWindow(args->hostWindow);

@@ -10,14 +10,6 @@
 
 namespace veltarion {
 
-void setContextHints() {
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
-    glfwWindowHint(GLFW_CONTEXT_ROBUSTNESS, GLFW_LOSE_CONTEXT_ON_RESET);
-    glfwWindowHint(GLFW_SAMPLES, 0);
-    glfwWindowHint(GLFW_STEREO, GLFW_FALSE);
-}
-
 void installWindowCallbacks(GLFWwindow* window, bool endOnInput) {
     glfwSetWindowSizeCallback(window, onWindowSize);
     if (!endOnInput) return;

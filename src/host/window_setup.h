@@ -6,9 +6,6 @@ struct GLFWwindow;
 
 namespace veltarion {
 
-// Before a window is opened: the OpenGL context it asks for (2.0, lost on reset, no
-// multisampling, no stereo); every other context hint keeps the library's default.
-void setContextHints();
 // The size callback, and with `endOnInput` the key and mouse-button callbacks.
 void installWindowCallbacks(GLFWwindow* window, bool endOnInput);
 // The program's monitor picture as the window's icon.

@@ -6,6 +6,7 @@
 
 #include <GLFW/glfw3.h>
 
+#include "gl/context_hints.h"
 #include "gl/gl_loader.h"
 
 namespace veltarion {
@@ -16,8 +17,7 @@ class GLContextTest : public ::testing::Test {
     void openContext(int width, int height, const char* title) {
         ASSERT_EQ(glfwInit(), GLFW_TRUE) << "needs an X display (run under xvfb-run)";
         glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-        glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
-        glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+        setOpenGLContextHints();
         window_ = glfwCreateWindow(width, height, title, nullptr, nullptr);
         ASSERT_NE(window_, nullptr);
         glfwMakeContextCurrent(window_);

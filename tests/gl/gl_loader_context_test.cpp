@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "gl/context_hints.h"
 #include "gl/entry_points.h"
 #include "gl/gl_loader.h"
 #include "platform/platform.h"
@@ -26,8 +27,7 @@ class GLLoaderWithContext : public ::testing::Test {
             return;
         }
         glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-        glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
-        glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+        setOpenGLContextHints();
         window_ = glfwCreateWindow(32, 32, "gl loader test", nullptr, nullptr);
     }
     static void TearDownTestSuite() {
@@ -51,6 +51,14 @@ class GLLoaderWithContext : public ::testing::Test {
     static inline GLFWwindow* window_ = nullptr;
     OpenGLEntryPointSnapshot saved_{};
 };
+
+TEST_F(GLLoaderWithContext, TheContextIsTheOneTheScreensaverAsksFor) {
+    GLFWwindow* window = glfwGetCurrentContext();
+    ASSERT_NE(window, nullptr);
+    EXPECT_GE(glfwGetWindowAttrib(window, GLFW_CONTEXT_VERSION_MAJOR), 2);
+    // A 2.0 request gets the compatibility profile, whose later entry points the scene calls.
+    EXPECT_NE(glfwGetWindowAttrib(window, GLFW_OPENGL_PROFILE), GLFW_OPENGL_CORE_PROFILE);
+}
 
 TEST_F(GLLoaderWithContext, FindsEveryRequiredEntryPointWithoutReporting) {
     clearOpenGLEntryPoints();

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "gl/context_hints.h"
 #include "gl/coordinate_texture.h"
 #include "gl/entry_points.h"
 #include "gl/gl_loader.h"
@@ -75,8 +76,7 @@ class SkyShaderInContext : public ::testing::Test {
         if (glfwInit() != GLFW_TRUE) return;
         // The screensaver's own context request.
         glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-        glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
-        glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+        setOpenGLContextHints();
         window_ = glfwCreateWindow(64, 48, "sky shader test", nullptr, nullptr);
         if (window_ == nullptr) return;
         glfwMakeContextCurrent(window_);

@@ -17,6 +17,7 @@
 #include <optional>
 #include <utility>
 
+#include "gl/context_hints.h"
 #include "platform/linux/glfw_attach_x11.h"
 #include "platform/platform.h"
 
@@ -161,17 +162,12 @@ void clearCurrentContext(float red, float green, float blue) {
     reinterpret_cast<Finish>(glfwGetProcAddress("glFinish"))();
 }
 
-void useScreensaverHints() {
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
-}
-
 class X11Attach : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_NE(hosts.display(), nullptr) << "needs an X display (run under xvfb-run)";
         ASSERT_EQ(glfwInit(), GLFW_TRUE);
-        useScreensaverHints();
+        setOpenGLContextHints();
     }
     void TearDown() override { glfwTerminate(); }
 
@@ -286,7 +282,7 @@ void drawIntoAHostThatGoesAway() {
     if (hosts.display() == nullptr || glfwInit() != GLFW_TRUE) {
         std::exit(2);
     }
-    useScreensaverHints();
+    setOpenGLContextHints();
     GLFWwindow* window = glfwAttachX11Window(hosts.host(), nullptr);
     if (window == nullptr) {
         std::exit(3);

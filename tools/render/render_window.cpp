@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "gl/context_hints.h"
 #include "gl/gl_loader.h"
 #include "scene/window_size.h"
 
@@ -21,10 +22,7 @@ GLFWwindow* openRenderWindow(int width, int height, const char* title) {
         std::fprintf(stderr, "cannot initialise GLFW (is there an X display?)\n");
         return nullptr;
     }
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
-    glfwWindowHint(GLFW_SAMPLES, 0);
-    glfwWindowHint(GLFW_STEREO, GLFW_FALSE);
+    setOpenGLContextHints();
     glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
     GLFWwindow* window = glfwCreateWindow(width, height, title, nullptr, nullptr);
     if (window == nullptr) {
