@@ -126,7 +126,8 @@ GLProc lookupOpenGLEntryPoint(const char* name);
 
 // ---- Shell ----
 
-// Opens a web address with the desktop's default handler; failures are ignored.
+// Opens a web address with the desktop's default handler. Failures are ignored: the About
+// window that asks has nothing useful to tell the user.
 // `owner` is the native window that asks (may be null).
 void openWebAddress(const char* address, void* owner);
 

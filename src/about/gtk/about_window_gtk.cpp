@@ -22,7 +22,6 @@ void placeAt(GtkWidget* fixed, GtkWidget* child, const Place& place) {
 }
 
 void openWebsite(GtkButton*, gpointer window) {
-    // Like a failed ShellExecuteA, a failure to start the browser is ignored.
     platform::openWebAddress(kWebAddress, window);
 }
 

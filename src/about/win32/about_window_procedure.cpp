@@ -1,9 +1,8 @@
 #include "about/win32/about_window_procedure.h"
 
-#include <shellapi.h>
-
 #include "about/about_layout.h"
 #include "about/about_texts.h"
+#include "platform/platform.h"
 
 namespace veltarion::about::win32 {
 namespace {
@@ -68,9 +67,7 @@ LRESULT CALLBACK aboutWindowProcedure(HWND window, UINT message, WPARAM wParam, 
             paint(window);
             return 0;
         case WM_COMMAND:
-            // A failed ShellExecuteA is ignored: there is nothing useful to tell the user.
-            if (isVisitWebsiteCommand(wParam))
-                ShellExecuteA(window, "open", kWebAddress, nullptr, nullptr, SW_SHOWNORMAL);
+            if (isVisitWebsiteCommand(wParam)) platform::openWebAddress(kWebAddress, window);
             return 0;
         case WM_CTLCOLORSTATIC:
             return colourStaticControl(reinterpret_cast<HDC>(wParam),
