@@ -7,13 +7,13 @@
 
 namespace veltarion::about {
 
-inline constexpr int kWindowWidth = 400;
-inline constexpr int kWindowHeight = 300;
+inline constexpr int WindowWidth = 400;
+inline constexpr int WindowHeight = 300;
 
-inline constexpr int kTitleControlId = 30;
+inline constexpr int TitleControlId = 30;
 // The notice and the button share this id; only the button sends commands.
-inline constexpr int kNoticeControlId = 10;
-inline constexpr int kButtonControlId = 10;
+inline constexpr int NoticeControlId = 10;
+inline constexpr int ButtonControlId = 10;
 
 // A rectangle in the window's client coordinates.
 struct Place {
@@ -23,11 +23,11 @@ struct Place {
     int height;
 };
 
-inline constexpr Place kTitlePlace{90, 20, 280, 20};
-inline constexpr Place kNoticePlace{20, 150, 380, 80};
-inline constexpr Place kButtonPlace{150, 210, 100, 32};
+inline constexpr Place TitlePlace{90, 20, 280, 20};
+inline constexpr Place NoticePlace{20, 150, 380, 80};
+inline constexpr Place ButtonPlace{150, 210, 100, 32};
 // The logo is drawn at its own size; 110 x 83 is the bitmap's.
-inline constexpr Place kLogoPlace{142, 55, 110, 83};
+inline constexpr Place LogoPlace{142, 55, 110, 83};
 
 struct ScreenPoint {
     int x;

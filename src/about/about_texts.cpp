@@ -17,9 +17,9 @@ std::string noticeText(TextEncoding encoding) {
 double arialEmPixelsForCellHeight(int cellHeight) {
     // Arial (and Liberation Sans, made to its metrics): 2048 units per em, Windows ascent
     // 1854 and descent 434, so the cell is 2288/2048 of the em.
-    constexpr double kUnitsPerEm = 2048.0;
-    constexpr double kCellUnits = 1854.0 + 434.0;
-    return cellHeight * kUnitsPerEm / kCellUnits;
+    constexpr double UnitsPerEm = 2048.0;
+    constexpr double CellUnits = 1854.0 + 434.0;
+    return cellHeight * UnitsPerEm / CellUnits;
 }
 
 }  // namespace veltarion::about

@@ -17,7 +17,7 @@ OpenGLLibrary systemOpenGLLibrary() {
 
 void loadOpenGLEntryPoints(const OpenGLLibrary& library) {
     library.open();
-    for (const gl::EntryPoint& entry : gl::kEntryPoints) {
+    for (const gl::EntryPoint& entry : gl::EntryPoints) {
         writeOpenGLEntryPoint(entry, library.lookup(entry.name));
     }
     library.close();
@@ -25,7 +25,7 @@ void loadOpenGLEntryPoints(const OpenGLLibrary& library) {
 
 std::vector<std::string_view> missingRequiredOpenGLEntryPoints() {
     std::vector<std::string_view> missing;
-    for (std::string_view name : kRequiredOpenGLEntryPoints) {
+    for (std::string_view name : RequiredOpenGLEntryPoints) {
         const gl::EntryPoint* entry = findOpenGLEntryPoint(name);
         if (entry == nullptr || readOpenGLEntryPoint(*entry) == nullptr) {
             missing.push_back(name);
@@ -53,7 +53,7 @@ bool checkRequiredEntryPoints() {
 }
 
 const gl::EntryPoint* findOpenGLEntryPoint(std::string_view name) {
-    for (const gl::EntryPoint& entry : gl::kEntryPoints) {
+    for (const gl::EntryPoint& entry : gl::EntryPoints) {
         if (name == entry.name) {
             return &entry;
         }
@@ -73,20 +73,20 @@ void writeOpenGLEntryPoint(const gl::EntryPoint& entry, platform::GLProc address
 
 OpenGLEntryPointSnapshot saveOpenGLEntryPoints() {
     OpenGLEntryPointSnapshot snapshot{};
-    for (std::size_t i = 0; i < gl::kEntryPointCount; ++i) {
-        snapshot[i] = readOpenGLEntryPoint(gl::kEntryPoints[i]);
+    for (std::size_t i = 0; i < gl::EntryPointCount; ++i) {
+        snapshot[i] = readOpenGLEntryPoint(gl::EntryPoints[i]);
     }
     return snapshot;
 }
 
 void restoreOpenGLEntryPoints(const OpenGLEntryPointSnapshot& snapshot) {
-    for (std::size_t i = 0; i < gl::kEntryPointCount; ++i) {
-        writeOpenGLEntryPoint(gl::kEntryPoints[i], snapshot[i]);
+    for (std::size_t i = 0; i < gl::EntryPointCount; ++i) {
+        writeOpenGLEntryPoint(gl::EntryPoints[i], snapshot[i]);
     }
 }
 
 void clearOpenGLEntryPoints() {
-    for (const gl::EntryPoint& entry : gl::kEntryPoints) {
+    for (const gl::EntryPoint& entry : gl::EntryPoints) {
         writeOpenGLEntryPoint(entry, nullptr);
     }
 }

@@ -14,7 +14,7 @@ namespace veltarion {
 // Every OpenGL function the running program calls; checkRequiredEntryPoints() refuses to go
 // on without them. (glDeleteBuffers is only called when a drawable is destroyed, which never
 // happens while the screensaver runs.)
-inline constexpr std::array<std::string_view, 41> kRequiredOpenGLEntryPoints = {
+inline constexpr std::array<std::string_view, 41> RequiredOpenGLEntryPoints = {
     "glCullFace",
     "glFrontFace",
     "glTexParameteri",
@@ -72,7 +72,7 @@ OpenGLLibrary systemOpenGLLibrary();
 // the library. Reports nothing; checkRequiredEntryPoints() does.
 void loadOpenGLEntryPoints(const OpenGLLibrary& library = systemOpenGLLibrary());
 
-// The required names whose slot is null, in kRequiredOpenGLEntryPoints order.
+// The required names whose slot is null, in RequiredOpenGLEntryPoints order.
 std::vector<std::string_view> missingRequiredOpenGLEntryPoints();
 
 // True when every required entry point is set. Otherwise shows one "Debug" box naming the
@@ -88,7 +88,7 @@ platform::GLProc readOpenGLEntryPoint(const gl::EntryPoint& entry);
 void writeOpenGLEntryPoint(const gl::EntryPoint& entry, platform::GLProc address);
 
 // Every slot's value in table order, to put back with restoreOpenGLEntryPoints.
-using OpenGLEntryPointSnapshot = std::array<platform::GLProc, gl::kEntryPointCount>;
+using OpenGLEntryPointSnapshot = std::array<platform::GLProc, gl::EntryPointCount>;
 OpenGLEntryPointSnapshot saveOpenGLEntryPoints();
 void restoreOpenGLEntryPoints(const OpenGLEntryPointSnapshot& snapshot);
 void clearOpenGLEntryPoints();

@@ -11,10 +11,10 @@ namespace veltarion {
 namespace {
 
 // Held by a running preview or plain launch so that a second one does not start.
-constexpr const char* kInstanceMarkerName = "K_OPENGL_SCREENSAVER";
+constexpr const char* InstanceMarkerName = "K_OPENGL_SCREENSAVER";
 
 bool isFirstInstance() {
-    return platform::acquireInstanceMarker(kInstanceMarkerName);
+    return platform::acquireInstanceMarker(InstanceMarkerName);
 }
 
 int runScreensaver() {

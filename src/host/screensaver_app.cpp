@@ -17,9 +17,9 @@ ScreensaverApp* gScreensaverApp = nullptr;
 
 namespace {
 
-constexpr int kFirstVersionWithVideoModeSize = 60;  // Windows Vista
-constexpr int kLegacyWidth = 800;
-constexpr int kLegacyHeight = 600;
+constexpr int FirstVersionWithVideoModeSize = 60;  // Windows Vista
+constexpr int LegacyWidth = 800;
+constexpr int LegacyHeight = 600;
 // Its swaps wait for the display's refresh: this window paces the loop.
 constexpr int PrimarySwapInterval = 1;
 
@@ -57,8 +57,8 @@ bool ScreensaverApp::decideWindowSize() {
         gWindowSize.set(clientSize->first, clientSize->second);
         return true;
     }
-    if (platform::systemVersion() < kFirstVersionWithVideoModeSize) {
-        gWindowSize.set(kLegacyWidth, kLegacyHeight);
+    if (platform::systemVersion() < FirstVersionWithVideoModeSize) {
+        gWindowSize.set(LegacyWidth, LegacyHeight);
         return true;
     }
     GLFWmonitor* monitor = glfwGetPrimaryMonitor();

@@ -21,14 +21,14 @@ constexpr Colour bottomRightColour{240, 240, 0};
 struct RoundedRect {
     double left, top, right, bottom, radius;
 };
-constexpr double gridSize = 64.0;
+constexpr double GridSize = 64.0;
 constexpr RoundedRect frameOuter{4, 6, 60, 46, 4};
 constexpr RoundedRect screen{9, 11, 55, 41, 0};
 constexpr RoundedRect neck{27, 46, 37, 53, 0};
 constexpr RoundedRect base{16, 53, 48, 58, 2};
-constexpr double screenSplitX = 32;
-constexpr double screenSplitY = 26;
-constexpr int samplesPerAxis = 8;
+constexpr double ScreenSplitX = 32;
+constexpr double ScreenSplitY = 26;
+constexpr int SamplesPerAxis = 8;
 
 bool inside(double x, double y, const RoundedRect& shape) {
     if (x < shape.left || x >= shape.right || y < shape.top || y >= shape.bottom) return false;
@@ -42,8 +42,8 @@ bool inside(double x, double y, const RoundedRect& shape) {
 
 std::optional<Colour> colourAt(double x, double y) {
     if (inside(x, y, screen)) {
-        if (y < screenSplitY) return x < screenSplitX ? topLeftColour : topRightColour;
-        return x < screenSplitX ? bottomLeftColour : bottomRightColour;
+        if (y < ScreenSplitY) return x < ScreenSplitX ? topLeftColour : topRightColour;
+        return x < ScreenSplitX ? bottomLeftColour : bottomRightColour;
     }
     if (inside(x, y, frameOuter) || inside(x, y, neck) || inside(x, y, base)) return frameColour;
     return std::nullopt;
@@ -53,7 +53,7 @@ std::optional<Colour> colourAt(double x, double y) {
 
 std::vector<unsigned char> buildWindowIconPixels() {
     constexpr int size = WindowIconSize;
-    constexpr int n = samplesPerAxis;
+    constexpr int n = SamplesPerAxis;
     constexpr int total = n * n;
     std::vector<unsigned char> pixels(static_cast<std::size_t>(size) * size * 4, 0);
     for (int py = 0; py < size; ++py) {
@@ -63,8 +63,8 @@ std::vector<unsigned char> buildWindowIconPixels() {
             for (int sy = 0; sy < n; ++sy) {
                 for (int sx = 0; sx < n; ++sx) {
                     // Sample centres at (2s + 1) / 2n inside the pixel, scaled to the grid.
-                    const double gx = (px * 2 * n + 2 * sx + 1) * gridSize / (2 * n * size);
-                    const double gy = (py * 2 * n + 2 * sy + 1) * gridSize / (2 * n * size);
+                    const double gx = (px * 2 * n + 2 * sx + 1) * GridSize / (2 * n * size);
+                    const double gy = (py * 2 * n + 2 * sy + 1) * GridSize / (2 * n * size);
                     if (auto colour = colourAt(gx, gy)) {
                         ++covered;
                         for (int c = 0; c < 3; ++c) sums[c] += (*colour)[c];

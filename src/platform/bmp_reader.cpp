@@ -6,7 +6,7 @@
 namespace veltarion::platform {
 namespace {
 
-constexpr std::size_t fileHeaderSize = 14;
+constexpr std::size_t FileHeaderSize = 14;
 constexpr std::uint32_t coreInfoHeaderSize = 40;  // BITMAPINFOHEADER; V4/V5 extend it
 constexpr std::uint32_t largestInfoHeaderSize = 124;
 constexpr std::uint32_t compressionRgb = 0;
@@ -39,8 +39,8 @@ std::optional<ParsedHeader> parseHeader(const unsigned char* data, std::size_t s
     std::size_t infoStart = 0;
     std::optional<std::uint64_t> fileOffset;
     if (size >= 2 && data[0] == 'B' && data[1] == 'M') {
-        if (size < fileHeaderSize) return std::nullopt;
-        infoStart = fileHeaderSize;
+        if (size < FileHeaderSize) return std::nullopt;
+        infoStart = FileHeaderSize;
         fileOffset = readU32(data + 10);
     }
     if (size - infoStart < coreInfoHeaderSize) return std::nullopt;

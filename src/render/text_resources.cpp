@@ -9,8 +9,8 @@
 namespace veltarion {
 namespace {
 
-constexpr char endMarker = '~';
-constexpr int terminatorSize = 4;
+constexpr char EndMarker = '~';
+constexpr int TerminatorSize = 4;
 constexpr const char* textResourceType = "TEXTFILE";
 
 int resourceIdFrom(int id) {
@@ -26,11 +26,11 @@ void readTextResource(int id, char* buffer, int capacity) {
     if (resource && resource->data != nullptr && capacity > 0) {
         const std::size_t limit = std::min(resource->size, static_cast<std::size_t>(capacity));
         const unsigned char* marker = static_cast<const unsigned char*>(
-            std::memchr(resource->data, static_cast<unsigned char>(endMarker), limit));
+            std::memchr(resource->data, static_cast<unsigned char>(EndMarker), limit));
         copied = marker != nullptr ? static_cast<std::size_t>(marker - resource->data) : limit;
         std::memcpy(buffer, resource->data, copied);
     }
-    std::memset(buffer + copied, 0, terminatorSize);
+    std::memset(buffer + copied, 0, TerminatorSize);
 }
 
 std::string wholeTextResource(int id) {

@@ -47,8 +47,8 @@ _workspace = None
 def web_address():
     """The address the program is built with, read from its one definition."""
     text = (harness.ROOT / "src" / "about" / "about_texts.h").read_text()
-    match = re.search(r'kWebAddress\s*=\s*"([^"]+)"', text)
-    assert match, "kWebAddress not found in about_texts.h"
+    match = re.search(r'WebAddress\s*=\s*"([^"]+)"', text)
+    assert match, "WebAddress not found in about_texts.h"
     return match.group(1)
 
 

@@ -66,7 +66,7 @@ TEST_F(GLLoaderWithContext, FindsEveryRequiredEntryPointWithoutReporting) {
 
     EXPECT_TRUE(checkRequiredEntryPoints());
     EXPECT_TRUE(missingRequiredOpenGLEntryPoints().empty());
-    for (std::string_view name : kRequiredOpenGLEntryPoints) {
+    for (std::string_view name : RequiredOpenGLEntryPoints) {
         EXPECT_NE(readOpenGLEntryPoint(*findOpenGLEntryPoint(name)), nullptr) << name;
     }
     EXPECT_TRUE(seams_.quiet());

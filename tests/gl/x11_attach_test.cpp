@@ -24,8 +24,8 @@
 namespace veltarion {
 namespace {
 
-constexpr int kPreviewWidth = 152;
-constexpr int kPreviewHeight = 112;
+constexpr int PreviewWidth = 152;
+constexpr int PreviewHeight = 112;
 
 // Xvfb (as xvfb-run starts it) resets when its last client disconnects, and refuses
 // connections while it does. One connection held for the whole run keeps the server up
@@ -42,7 +42,7 @@ class KeepDisplayOpen : public ::testing::Environment {
   private:
     Display* display_ = nullptr;
 };
-[[maybe_unused]] ::testing::Environment* const kKeepDisplayOpen =
+[[maybe_unused]] ::testing::Environment* const KeepDisplayOpenRegistration =
     ::testing::AddGlobalTestEnvironment(new KeepDisplayOpen);
 
 // The test's own connection and a top-level window holding a preview-sized child, the host.
@@ -55,8 +55,8 @@ class HostWindows {
         const int screen = DefaultScreen(display_);
         topLevel_ = XCreateSimpleWindow(display_, RootWindow(display_, screen), 0, 0, 320, 240, 0,
                                         0, WhitePixel(display_, screen));
-        host_ = XCreateSimpleWindow(display_, topLevel_, 16, 16, kPreviewWidth, kPreviewHeight, 0,
-                                    0, BlackPixel(display_, screen));
+        host_ = XCreateSimpleWindow(display_, topLevel_, 16, 16, PreviewWidth, PreviewHeight, 0, 0,
+                                    BlackPixel(display_, screen));
         XMapWindow(display_, host_);
         XMapWindow(display_, topLevel_);
         XSync(display_, False);
@@ -156,9 +156,9 @@ void clearCurrentContext(float red, float green, float blue) {
     using ClearColor = void (*)(float, float, float, float);
     using Clear = void (*)(unsigned int);
     using Finish = void (*)();
-    constexpr unsigned int kColorBufferBit = 0x00004000;
+    constexpr unsigned int ColorBufferBit = 0x00004000;
     reinterpret_cast<ClearColor>(glfwGetProcAddress("glClearColor"))(red, green, blue, 1.0f);
-    reinterpret_cast<Clear>(glfwGetProcAddress("glClear"))(kColorBufferBit);
+    reinterpret_cast<Clear>(glfwGetProcAddress("glClear"))(ColorBufferBit);
     reinterpret_cast<Finish>(glfwGetProcAddress("glFinish"))();
 }
 
@@ -180,13 +180,13 @@ TEST_F(X11Attach, EmbedsAMappedChildOfTheHostsSizeAndMarksTheHost) {
     const Window child = glfwGetX11Window(window);
 
     EXPECT_EQ(hosts.parentOf(child), hosts.host());
-    EXPECT_EQ(hosts.sizeOf(child), std::pair(kPreviewWidth, kPreviewHeight));
+    EXPECT_EQ(hosts.sizeOf(child), std::pair(PreviewWidth, PreviewHeight));
     EXPECT_TRUE(hosts.isViewable(child));
     int width = 0;
     int height = 0;
     glfwGetWindowSize(window, &width, &height);
-    EXPECT_EQ(std::pair(width, height), std::pair(kPreviewWidth, kPreviewHeight));
-    EXPECT_EQ(hosts.sizeOf(hosts.host()), std::pair(kPreviewWidth, kPreviewHeight))
+    EXPECT_EQ(std::pair(width, height), std::pair(PreviewWidth, PreviewHeight));
+    EXPECT_EQ(hosts.sizeOf(hosts.host()), std::pair(PreviewWidth, PreviewHeight))
         << "the host is never resized";
 
     const auto property = hosts.attachProperty();
@@ -223,7 +223,7 @@ TEST_F(X11Attach, DetachRemovesThePropertyAndLeavesTheHost) {
     EXPECT_EQ(hosts.childCount(hosts.host()), 0u);
     EXPECT_TRUE(platform::hostWindowUsable(hosts.hostHandle()));
     EXPECT_EQ(platform::hostWindowClientSize(hosts.hostHandle()),
-              std::pair(kPreviewWidth, kPreviewHeight));
+              std::pair(PreviewWidth, PreviewHeight));
 }
 
 int gReportedWidth = 0;
@@ -251,7 +251,7 @@ TEST_F(X11Attach, ChildFollowsTheHostsSize) {
 
 TEST_F(X11Attach, ClientSizeAndUsableFollowTheHost) {
     EXPECT_EQ(platform::hostWindowClientSize(hosts.hostHandle()),
-              std::pair(kPreviewWidth, kPreviewHeight));
+              std::pair(PreviewWidth, PreviewHeight));
     EXPECT_TRUE(platform::hostWindowUsable(hosts.hostHandle()));
     hosts.resizeHost(90, 60);
     EXPECT_EQ(platform::hostWindowClientSize(hosts.hostHandle()), std::pair(90, 60));

@@ -61,16 +61,16 @@ INSTANTIATE_TEST_SUITE_P(
                     CommandCase{(std::uintptr_t{1} << 16) | 10, false}));  // accelerator
 
 TEST(AboutLayout, ControlsLieInsideTheWindowAndBelowEachOther) {
-    for (const Place& place : {kTitlePlace, kLogoPlace, kNoticePlace, kButtonPlace}) {
+    for (const Place& place : {TitlePlace, LogoPlace, NoticePlace, ButtonPlace}) {
         EXPECT_GE(place.x, 0);
         EXPECT_GE(place.y, 0);
-        EXPECT_LE(place.x + place.width, kWindowWidth);
-        EXPECT_LE(place.y + place.height, kWindowHeight);
+        EXPECT_LE(place.x + place.width, WindowWidth);
+        EXPECT_LE(place.y + place.height, WindowHeight);
     }
-    EXPECT_LE(kTitlePlace.y + kTitlePlace.height, kLogoPlace.y);
-    EXPECT_LE(kLogoPlace.y + kLogoPlace.height, kNoticePlace.y);
-    EXPECT_EQ(kNoticeControlId, kButtonControlId);
-    EXPECT_NE(kTitleControlId, kButtonControlId);
+    EXPECT_LE(TitlePlace.y + TitlePlace.height, LogoPlace.y);
+    EXPECT_LE(LogoPlace.y + LogoPlace.height, NoticePlace.y);
+    EXPECT_EQ(NoticeControlId, ButtonControlId);
+    EXPECT_NE(TitleControlId, ButtonControlId);
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ TEST(NoticeText, AnsiFormIsPureAsciiAndUtf8FormCarriesTheCopyrightSign) {
 }
 
 TEST(WebAddress, IsTheMakersSecureSiteWithTheAboutSource) {
-    const std::string_view address = kWebAddress;
+    const std::string_view address = WebAddress;
     EXPECT_TRUE(address.starts_with("https://"));
     EXPECT_TRUE(address.ends_with("/?utm_source=About"));
     const std::string_view host = address.substr(8, address.size() - 8 - 18);
@@ -56,8 +56,8 @@ TEST(WebAddress, IsTheMakersSecureSiteWithTheAboutSource) {
 
 TEST(ArialEmSize, ScalesTheCellHeightByTheFaceMetrics) {
     EXPECT_NEAR(arialEmPixelsForCellHeight(2288), 2048.0, 1e-9);
-    EXPECT_NEAR(arialEmPixelsForCellHeight(kTextFont.height), 14.32, 0.01);
-    EXPECT_NEAR(arialEmPixelsForCellHeight(kTitleFont.height), 16.11, 0.01);
+    EXPECT_NEAR(arialEmPixelsForCellHeight(TextFont.height), 14.32, 0.01);
+    EXPECT_NEAR(arialEmPixelsForCellHeight(TitleFont.height), 16.11, 0.01);
 }
 
 }  // namespace

@@ -12,13 +12,13 @@
 namespace veltarion {
 namespace {
 
-using gl::kEntryPointGroups;
-using gl::kEntryPoints;
+using gl::EntryPointGroups;
+using gl::EntryPoints;
 
 TEST(GLEntryPointTable, HoldsSevenHundredUniqueNames) {
-    ASSERT_EQ(kEntryPoints.size(), 700u);
+    ASSERT_EQ(EntryPoints.size(), 700u);
     std::set<std::string_view> names;
-    for (const gl::EntryPoint& entry : kEntryPoints) {
+    for (const gl::EntryPoint& entry : EntryPoints) {
         EXPECT_TRUE(names.insert(entry.name).second) << "duplicate " << entry.name;
         EXPECT_EQ(std::string_view(entry.name).substr(0, 2), "gl") << entry.name;
     }
@@ -26,17 +26,17 @@ TEST(GLEntryPointTable, HoldsSevenHundredUniqueNames) {
 
 TEST(GLEntryPointTable, GroupsTileTheTableInOrder) {
     std::size_t next = 0;
-    for (std::size_t g = 0; g < kEntryPointGroups.size(); ++g) {
-        const gl::EntryPointGroup& group = kEntryPointGroups[g];
+    for (std::size_t g = 0; g < EntryPointGroups.size(); ++g) {
+        const gl::EntryPointGroup& group = EntryPointGroups[g];
         EXPECT_EQ(group.first, next) << group.name;
         EXPECT_GT(group.count, 0u) << group.name;
-        for (std::size_t i = group.first; i < group.first + group.count && i < kEntryPoints.size();
+        for (std::size_t i = group.first; i < group.first + group.count && i < EntryPoints.size();
              ++i) {
-            EXPECT_EQ(kEntryPoints[i].group, g) << kEntryPoints[i].name;
+            EXPECT_EQ(EntryPoints[i].group, g) << EntryPoints[i].name;
         }
         next = group.first + group.count;
     }
-    EXPECT_EQ(next, kEntryPoints.size());
+    EXPECT_EQ(next, EntryPoints.size());
 }
 
 struct GroupCase {
@@ -46,7 +46,7 @@ struct GroupCase {
 };
 
 // The core versions, then the ARB extensions, in the order of the Khronos header.
-constexpr GroupCase kExpectedGroups[] = {
+constexpr GroupCase ExpectedGroups[] = {
     {"GL_VERSION_1_0", 48, "glCullFace"},
     {"GL_VERSION_1_1", 14, "glDrawArrays"},
     {"GL_VERSION_1_2", 4, "glDrawRangeElements"},
@@ -79,33 +79,33 @@ constexpr GroupCase kExpectedGroups[] = {
 };
 
 TEST(GLEntryPointTable, GroupsHaveTheirCountsAndFirstNames) {
-    ASSERT_EQ(kEntryPointGroups.size(), std::size(kExpectedGroups));
-    for (std::size_t g = 0; g < std::size(kExpectedGroups); ++g) {
-        const GroupCase& expected = kExpectedGroups[g];
-        const gl::EntryPointGroup& group = kEntryPointGroups[g];
+    ASSERT_EQ(EntryPointGroups.size(), std::size(ExpectedGroups));
+    for (std::size_t g = 0; g < std::size(ExpectedGroups); ++g) {
+        const GroupCase& expected = ExpectedGroups[g];
+        const gl::EntryPointGroup& group = EntryPointGroups[g];
         EXPECT_STREQ(group.name, expected.group);
         EXPECT_EQ(group.count, expected.count) << expected.group;
-        ASSERT_LT(group.first, kEntryPoints.size());
-        EXPECT_STREQ(kEntryPoints[group.first].name, expected.firstName) << expected.group;
+        ASSERT_LT(group.first, EntryPoints.size());
+        EXPECT_STREQ(EntryPoints[group.first].name, expected.firstName) << expected.group;
     }
 }
 
 TEST(GLEntryPointTable, CoreEndsWithTextureBarrierAndExtensionsAfterIt) {
     std::size_t coreCount = 0;
-    for (const gl::EntryPointGroup& group : kEntryPointGroups) {
+    for (const gl::EntryPointGroup& group : EntryPointGroups) {
         if (std::string_view(group.name).starts_with("GL_VERSION_")) {
             coreCount += group.count;
         }
     }
     ASSERT_EQ(coreCount, 653u);
-    EXPECT_STREQ(kEntryPoints[coreCount - 1].name, "glTextureBarrier");
-    EXPECT_STREQ(kEntryPoints[coreCount].name, "glGetTextureHandleARB");
-    EXPECT_EQ(kEntryPoints.size() - coreCount, 47u);
-    EXPECT_STREQ(kEntryPoints.back().name, "glTexPageCommitmentARB");
+    EXPECT_STREQ(EntryPoints[coreCount - 1].name, "glTextureBarrier");
+    EXPECT_STREQ(EntryPoints[coreCount].name, "glGetTextureHandleARB");
+    EXPECT_EQ(EntryPoints.size() - coreCount, 47u);
+    EXPECT_STREQ(EntryPoints.back().name, "glTexPageCommitmentARB");
 
     const gl::EntryPoint* ext = findOpenGLEntryPoint("glNamedBufferPageCommitmentEXT");
     ASSERT_NE(ext, nullptr);
-    EXPECT_STREQ(kEntryPointGroups[ext->group].name, "GL_ARB_sparse_buffer");
+    EXPECT_STREQ(EntryPointGroups[ext->group].name, "GL_ARB_sparse_buffer");
 }
 
 TEST(GLEntryPointTable, LeavesOutDeprecatedAndNewerFunctions) {
@@ -116,10 +116,10 @@ TEST(GLEntryPointTable, LeavesOutDeprecatedAndNewerFunctions) {
 }
 
 TEST(GLEntryPointTable, HoldsEveryRequiredEntryPoint) {
-    std::set<std::string_view> required(kRequiredOpenGLEntryPoints.begin(),
-                                        kRequiredOpenGLEntryPoints.end());
-    EXPECT_EQ(required.size(), kRequiredOpenGLEntryPoints.size()) << "a name listed twice";
-    for (std::string_view name : kRequiredOpenGLEntryPoints) {
+    std::set<std::string_view> required(RequiredOpenGLEntryPoints.begin(),
+                                        RequiredOpenGLEntryPoints.end());
+    EXPECT_EQ(required.size(), RequiredOpenGLEntryPoints.size()) << "a name listed twice";
+    for (std::string_view name : RequiredOpenGLEntryPoints) {
         EXPECT_NE(findOpenGLEntryPoint(name), nullptr) << name;
     }
 }
@@ -147,7 +147,7 @@ TEST(GLEntryPointTable, SlotsAreTheNamedPointers) {
     }
 
     std::set<void*> slots;
-    for (const gl::EntryPoint& entry : kEntryPoints) {
+    for (const gl::EntryPoint& entry : EntryPoints) {
         EXPECT_TRUE(slots.insert(entry.slot).second) << "shared slot " << entry.name;
     }
 }

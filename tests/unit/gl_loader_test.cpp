@@ -36,7 +36,7 @@ platform::GLProc fakeLookup(const char* name) {
     return gUnknownNames.contains(name) ? nullptr : fakeAddress(index);
 }
 
-constexpr OpenGLLibrary kFakeLibrary{fakeOpen, fakeLookup, fakeClose};
+constexpr OpenGLLibrary FakeLibrary{fakeOpen, fakeLookup, fakeClose};
 
 class GLLoader : public ::testing::Test {
   protected:
@@ -55,34 +55,34 @@ class GLLoader : public ::testing::Test {
 };
 
 TEST_F(GLLoader, OpensLooksUpEveryNameInTableOrderThenCloses) {
-    loadOpenGLEntryPoints(kFakeLibrary);
+    loadOpenGLEntryPoints(FakeLibrary);
 
-    ASSERT_EQ(gLibraryCalls.size(), gl::kEntryPointCount + 2);
+    ASSERT_EQ(gLibraryCalls.size(), gl::EntryPointCount + 2);
     EXPECT_EQ(gLibraryCalls.front(), "open");
     EXPECT_EQ(gLibraryCalls.back(), "close");
-    for (std::size_t i = 0; i < gl::kEntryPointCount; ++i) {
-        EXPECT_EQ(gLibraryCalls[i + 1], gl::kEntryPoints[i].name) << "lookup " << i;
+    for (std::size_t i = 0; i < gl::EntryPointCount; ++i) {
+        EXPECT_EQ(gLibraryCalls[i + 1], gl::EntryPoints[i].name) << "lookup " << i;
     }
 }
 
 TEST_F(GLLoader, StoresEachAnswerInItsOwnSlotNullIncluded) {
     gUnknownNames = {"glTexStorage2D", "glTextureBarrier", "glCullFace"};
     // Slots that held something before must be overwritten, also by null.
-    for (const gl::EntryPoint& entry : gl::kEntryPoints) {
+    for (const gl::EntryPoint& entry : gl::EntryPoints) {
         writeOpenGLEntryPoint(entry, fakeAddress(99999));
     }
 
-    loadOpenGLEntryPoints(kFakeLibrary);
+    loadOpenGLEntryPoints(FakeLibrary);
 
-    for (std::size_t i = 0; i < gl::kEntryPointCount; ++i) {
-        const gl::EntryPoint& entry = gl::kEntryPoints[i];
+    for (std::size_t i = 0; i < gl::EntryPointCount; ++i) {
+        const gl::EntryPoint& entry = gl::EntryPoints[i];
         const platform::GLProc expected =
             gUnknownNames.contains(entry.name) ? nullptr : fakeAddress(i);
         EXPECT_EQ(readOpenGLEntryPoint(entry), expected) << entry.name;
     }
     EXPECT_EQ(gl::glTexStorage2D, nullptr);
     EXPECT_EQ(reinterpret_cast<platform::GLProc>(gl::glClear),
-              fakeAddress(findOpenGLEntryPoint("glClear") - gl::kEntryPoints.data()));
+              fakeAddress(findOpenGLEntryPoint("glClear") - gl::EntryPoints.data()));
     // Filling never reports: that is the check's job.
     EXPECT_TRUE(seams_.quiet());
 }
@@ -108,7 +108,7 @@ TEST_F(GLLoader, CheckReportsMissingRequiredEntryPointsOnceThenExitsWithZero) {
         seams_.clear();
         gLookupCount = 0;
         gUnknownNames = c.unknown;
-        loadOpenGLEntryPoints(kFakeLibrary);
+        loadOpenGLEntryPoints(FakeLibrary);
 
         const bool complete = checkRequiredEntryPoints();
 
@@ -129,10 +129,10 @@ TEST_F(GLLoader, CheckReportsMissingRequiredEntryPointsOnceThenExitsWithZero) {
 }
 
 TEST_F(GLLoader, EveryRequiredEntryPointIsChecked) {
-    for (std::string_view name : kRequiredOpenGLEntryPoints) {
+    for (std::string_view name : RequiredOpenGLEntryPoints) {
         gLookupCount = 0;
         gUnknownNames = {std::string(name)};
-        loadOpenGLEntryPoints(kFakeLibrary);
+        loadOpenGLEntryPoints(FakeLibrary);
         EXPECT_EQ(missingRequiredOpenGLEntryPoints(), std::vector<std::string_view>{name});
     }
 }

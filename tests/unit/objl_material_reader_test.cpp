@@ -27,7 +27,7 @@ Material withChange(const std::function<void(Material&)>& change) {
 }
 
 TEST(ObjlMaterialReader, SkyRectangleMaterial) {
-    const std::vector<Material> materials = materialsOf(objl_test::kRectangleMtl);
+    const std::vector<Material> materials = materialsOf(objl_test::RectangleMtl);
     ASSERT_EQ(materials.size(), 1u);
     const Material expected = withChange([](Material& m) {
         m.name = "wire_198225087";

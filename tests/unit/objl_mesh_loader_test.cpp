@@ -15,8 +15,8 @@ namespace {
 using Indices = std::vector<std::uint32_t>;
 using objl_test::v3;
 
-const std::string kSquare = "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\n";
-const std::string kColours = "newmtl red\nKd 1 0 0\nnewmtl blue\nKd 0 0 1\n";
+const std::string Square = "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\n";
+const std::string Colours = "newmtl red\nKd 1 0 0\nnewmtl blue\nKd 0 0 1\n";
 
 struct ExpectedMesh {
     std::string name;
@@ -56,102 +56,102 @@ void expectLoaderListsFollowMeshes(const objl::MeshLoader& loader) {
 TEST(ObjlMeshLoader, SkyRectangleFromItsTexts) {
     std::ostringstream progress;
     objl::MeshLoader loader(progress);
-    EXPECT_TRUE(loader.loadFromText(objl_test::kRectangleObj, objl_test::kRectangleMtl));
+    EXPECT_TRUE(loader.loadFromText(objl_test::RectangleObj, objl_test::RectangleMtl));
     objl_test::expectSkyRectangle(loader);
 }
 
 TEST(ObjlMeshLoader, MeshesFromSmallTexts) {
     const std::vector<LoadCase> cases = {
-        {"one triangle", kSquare + "o A\nf 1 2 3\n", true, {{"A", {0, 1, 2}, 3, ""}}, 3},
+        {"one triangle", Square + "o A\nf 1 2 3\n", true, {{"A", {0, 1, 2}, 3, ""}}, 3},
         {"faces before the first object join it",
-         kSquare + "f 1 2 3\no A\nf 1 3 4\n",
+         Square + "f 1 2 3\no A\nf 1 3 4\n",
          true,
          {{"A", {0, 1, 2, 3, 4, 5}, 6, ""}},
          6},
         {"usemtl before any object closes a mesh named _2",
-         "mtllib any.mtl\n" + kSquare + "f 1 2 3\nusemtl red\nf 1 3 4\n",
+         "mtllib any.mtl\n" + Square + "f 1 2 3\nusemtl red\nf 1 3 4\n",
          true,
          {{"_2", {0, 1, 2}, 3, "red"}, {"", {0, 1, 2}, 3, ""}},
          6},
         {"two usemtl in one object",
-         "mtllib any.mtl\n" + kSquare + "o A\nusemtl red\nf 1 2 3\nusemtl blue\nf 1 3 4\nf 1 2 4\n",
+         "mtllib any.mtl\n" + Square + "o A\nusemtl red\nf 1 2 3\nusemtl blue\nf 1 3 4\nf 1 2 4\n",
          true,
          {{"A_2", {0, 1, 2}, 3, "red"}, {"A", {0, 1, 2, 3, 4, 5}, 6, "blue"}},
          9},
         {"two objects",
-         kSquare + "o A\nf 1 2 3\no B\nf 1 3 4\n",
+         Square + "o A\nf 1 2 3\no B\nf 1 3 4\n",
          true,
          {{"A", {0, 1, 2}, 3, ""}, {"B", {0, 1, 2}, 3, ""}},
          6},
         {"a group renames an object without faces",
-         kSquare + "o A\ng B\nf 1 2 3\n",
+         Square + "o A\ng B\nf 1 2 3\n",
          true,
          {{"B", {0, 1, 2}, 3, ""}},
          3},
         {"group keyword after blanks",
-         kSquare + " \tg B\nf 1 2 3\n",
+         Square + " \tg B\nf 1 2 3\n",
          true,
          {{"B", {0, 1, 2}, 3, ""}},
          3},
         {"a first line starting with g is an unnamed group",
-         kSquare + "gizmo\nf 1 2 3\n",
+         Square + "gizmo\nf 1 2 3\n",
          true,
          {{"unnamed", {0, 1, 2}, 3, ""}},
          3},
         {"a later g line closes the mesh and names the next by its tail",
-         kSquare + "o A\nf 1 2 3\ngizmo part\nf 1 3 4\n",
+         Square + "o A\nf 1 2 3\ngizmo part\nf 1 3 4\n",
          true,
          {{"A", {0, 1, 2}, 3, ""}, {"part", {0, 1, 2}, 3, ""}},
          6},
         {"a g line on an empty object names it unnamed",
-         kSquare + "o A\ngizmo part\nf 1 2 3\n",
+         Square + "o A\ngizmo part\nf 1 2 3\n",
          true,
          {{"unnamed", {0, 1, 2}, 3, ""}},
          3},
         {"quadrilateral after a triangle",
-         kSquare + "o A\nf 1 2 3\nf 1 2 3 4\n",
+         Square + "o A\nf 1 2 3\nf 1 2 3 4\n",
          true,
          {{"A", {0, 1, 2, 3, 4, 6, 4, 5, 6}, 7, ""}},
          7},
         {"materials bind by position, not by object",
-         "mtllib any.mtl\n" + kSquare + "o A\nf 1 2 3\no B\nusemtl blue\nf 1 3 4\n",
+         "mtllib any.mtl\n" + Square + "o A\nf 1 2 3\no B\nusemtl blue\nf 1 3 4\n",
          true,
          {{"A", {0, 1, 2}, 3, "blue"}, {"B", {0, 1, 2}, 3, ""}},
          6},
         {"more material names than meshes",
-         "mtllib any.mtl\n" + kSquare + "o A\nusemtl red\nf 1 2 3\nusemtl blue\nusemtl red\n",
+         "mtllib any.mtl\n" + Square + "o A\nusemtl red\nf 1 2 3\nusemtl blue\nusemtl red\n",
          true,
          {{"A_2", {0, 1, 2}, 3, "red"}},
          3},
         {"unknown material name leaves the default",
-         "mtllib any.mtl\n" + kSquare + "o A\nusemtl green\nf 1 2 3\n",
+         "mtllib any.mtl\n" + Square + "o A\nusemtl green\nf 1 2 3\n",
          true,
          {{"A", {0, 1, 2}, 3, ""}},
          3},
         {"usemtl without mtllib binds nothing",
-         kSquare + "o A\nusemtl red\nf 1 2 3\n",
+         Square + "o A\nusemtl red\nf 1 2 3\n",
          true,
          {{"A", {0, 1, 2}, 3, ""}},
          3},
-        {"a two-corner face adds vertices but no triangle", kSquare + "o A\nf 1 2\n", true, {}, 2},
+        {"a two-corner face adds vertices but no triangle", Square + "o A\nf 1 2\n", true, {}, 2},
         {"a two-corner face joins the next mesh",
-         kSquare + "o A\nf 1 2\no B\nf 1 2 3\n",
+         Square + "o A\nf 1 2\no B\nf 1 2 3\n",
          true,
          {{"B", {2, 3, 4}, 5, ""}},
          5},
         {"comments, s lines and unknown keywords are ignored",
-         kSquare + "o A\n# f 1 2 3\ns 1\nfoo 1 2 3\n\nf 1 2 3\n",
+         Square + "o A\n# f 1 2 3\ns 1\nfoo 1 2 3\n\nf 1 2 3\n",
          true,
          {{"A", {0, 1, 2}, 3, ""}},
          3},
-        {"no faces", kSquare + "o A\nusemtl red\n", false, {}, 0},
+        {"no faces", Square + "o A\nusemtl red\n", false, {}, 0},
         {"empty text", "", false, {}, 0},
     };
     for (const LoadCase& c : cases) {
         SCOPED_TRACE(c.what);
         std::ostringstream progress;
         objl::MeshLoader loader(progress);
-        EXPECT_EQ(loader.loadFromText(c.obj, kColours), c.ok);
+        EXPECT_EQ(loader.loadFromText(c.obj, Colours), c.ok);
         ASSERT_EQ(loader.meshes.size(), c.meshes.size());
         for (std::size_t i = 0; i < c.meshes.size(); ++i) {
             const objl::Mesh& mesh = loader.meshes[i];
@@ -169,7 +169,7 @@ TEST(ObjlMeshLoader, BoundMaterialIsACopyOfTheReadOne) {
     std::ostringstream progress;
     objl::MeshLoader loader(progress);
     ASSERT_TRUE(
-        loader.loadFromText("mtllib x\n" + kSquare + "o A\nusemtl blue\nf 1 2 3\n", kColours));
+        loader.loadFromText("mtllib x\n" + Square + "o A\nusemtl blue\nf 1 2 3\n", Colours));
     ASSERT_EQ(loader.materials.size(), 2u);
     ASSERT_EQ(loader.meshes.size(), 1u);
     EXPECT_EQ(loader.meshes[0].material, loader.materials[1]);
@@ -177,7 +177,7 @@ TEST(ObjlMeshLoader, BoundMaterialIsACopyOfTheReadOne) {
 }
 
 TEST(ObjlMeshLoader, IndicesReachBackFromTheEnd) {
-    const std::string lists = kSquare + "vt 0.5 0.25\nvt 1 0\nvn 0 0 1\nvn 1 0 0\n";
+    const std::string lists = Square + "vt 0.5 0.25\nvt 1 0\nvn 0 0 1\nvn 1 0 0\n";
     std::ostringstream progress;
     objl::MeshLoader forward(progress);
     objl::MeshLoader backward(progress);
@@ -222,7 +222,7 @@ TEST(ObjlMeshLoader, ProgressLines) {
     ASSERT_TRUE(
         loader.loadFromText("v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nf 1/1 2/1 3/1\nf 3 2 1\n"
                             "o A\nvn 0 0 1\nusemtl red\nf 1 2 3\n",
-                            kColours));
+                            Colours));
     EXPECT_EQ(progress.str(),
               "\n"
               "\r- A\t| vertices > 3\t| texcoords > 1\t| normals > 0\t| triangles > 2"
@@ -261,8 +261,8 @@ TEST(ObjlMeshLoader, LoaderWithoutAProgressStreamWritesNothing) {
 TEST(ObjlMeshLoader, SecondLoadReplacesMeshesButAppendsMaterials) {
     std::ostringstream progress;
     objl::MeshLoader loader(progress);
-    ASSERT_TRUE(loader.loadFromText("mtllib a\n" + kSquare + "o A\nf 1 2 3\nf 1 3 4\n", kColours));
-    ASSERT_TRUE(loader.loadFromText("mtllib a\nmtllib b\n" + kSquare + "o B\nf 2 3 4\n", kColours));
+    ASSERT_TRUE(loader.loadFromText("mtllib a\n" + Square + "o A\nf 1 2 3\nf 1 3 4\n", Colours));
+    ASSERT_TRUE(loader.loadFromText("mtllib a\nmtllib b\n" + Square + "o B\nf 2 3 4\n", Colours));
     ASSERT_EQ(loader.meshes.size(), 1u);
     EXPECT_EQ(loader.meshes[0].name, "B");
     EXPECT_EQ(loader.vertices.size(), 3u);
@@ -270,7 +270,7 @@ TEST(ObjlMeshLoader, SecondLoadReplacesMeshesButAppendsMaterials) {
     // Two materials per mtllib line, three mtllib lines in all.
     EXPECT_EQ(loader.materials.size(), 6u);
 
-    EXPECT_FALSE(loader.loadFromText("", kColours));
+    EXPECT_FALSE(loader.loadFromText("", Colours));
     EXPECT_TRUE(loader.meshes.empty());
     EXPECT_TRUE(loader.vertices.empty());
     EXPECT_TRUE(loader.indices.empty());

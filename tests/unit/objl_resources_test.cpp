@@ -12,9 +12,9 @@ namespace {
 
 using veltarion::platform::ResourceOverlay;
 
-constexpr int kTestObjId = 9141;
-constexpr int kTestMtlId = 9140;
-constexpr int kMissingId = 9999;
+constexpr int TestObjId = 9141;
+constexpr int TestMtlId = 9140;
+constexpr int MissingId = 9999;
 
 class ObjlResources : public testing::Test {
   protected:
@@ -29,12 +29,12 @@ TEST_F(ObjlResources, SkyRectangleFromTheExecutable) {
 }
 
 TEST_F(ObjlResources, EveryMtllibLineReadsTheMtlResourceItWasGiven) {
-    ResourceOverlay::set("TEXTFILE", kTestObjId,
+    ResourceOverlay::set("TEXTFILE", TestObjId,
                          "mtllib rectangle_object.mtl\r\nmtllib other.mtl\r\n"
                          "v 0 0 0\r\nv 1 0 0\r\nv 0 1 0\r\no A\r\nusemtl green\r\nf 1 2 3\r\n");
-    ResourceOverlay::set("TEXTFILE", kTestMtlId, "newmtl green\r\nKd 0 1 0\r\n");
+    ResourceOverlay::set("TEXTFILE", TestMtlId, "newmtl green\r\nKd 0 1 0\r\n");
     objl::MeshLoader loader(progress);
-    ASSERT_TRUE(loader.loadFromResources(kTestObjId, kTestMtlId));
+    ASSERT_TRUE(loader.loadFromResources(TestObjId, TestMtlId));
     ASSERT_EQ(loader.materials.size(), 2u);
     ASSERT_EQ(loader.meshes.size(), 1u);
     EXPECT_EQ(loader.meshes[0].material.name, "green");
@@ -42,9 +42,9 @@ TEST_F(ObjlResources, EveryMtllibLineReadsTheMtlResourceItWasGiven) {
 }
 
 TEST_F(ObjlResources, NoMtllibLineReadsNoMaterials) {
-    ResourceOverlay::set("TEXTFILE", kTestObjId, "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+    ResourceOverlay::set("TEXTFILE", TestObjId, "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
     objl::MeshLoader loader(progress);
-    EXPECT_TRUE(loader.loadFromResources(kTestObjId, IDR_RECTANGLE_MTL));
+    EXPECT_TRUE(loader.loadFromResources(TestObjId, IDR_RECTANGLE_MTL));
     EXPECT_TRUE(loader.materials.empty());
     EXPECT_TRUE(loader.loadMaterials(IDR_RECTANGLE_MTL));
     ASSERT_EQ(loader.materials.size(), 1u);
@@ -53,10 +53,10 @@ TEST_F(ObjlResources, NoMtllibLineReadsNoMaterials) {
 
 TEST_F(ObjlResources, MissingResourcesLoadNothing) {
     objl::MeshLoader loader(progress);
-    EXPECT_FALSE(loader.loadFromResources(kMissingId, kMissingId));
+    EXPECT_FALSE(loader.loadFromResources(MissingId, MissingId));
     EXPECT_TRUE(loader.meshes.empty());
     // An absent MTL text still leaves its one default material.
-    EXPECT_TRUE(loader.loadMaterials(kMissingId));
+    EXPECT_TRUE(loader.loadMaterials(MissingId));
     ASSERT_EQ(loader.materials.size(), 1u);
     EXPECT_EQ(loader.materials[0], objl::Material{});
 }

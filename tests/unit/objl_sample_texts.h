@@ -6,7 +6,7 @@
 
 namespace objl_test {
 
-inline const std::string kRectangleObj =
+inline const std::string RectangleObj =
     "# Exported by a modelling tool\r\n"
     "# File Created: 01.01.2020 12:00:00\r\n"
     "\r\n"
@@ -38,7 +38,7 @@ inline const std::string kRectangleObj =
     "f 4/4/1 3/3/1 2/2/1 \r\n"
     "# 2 faces\r\n";
 
-inline const std::string kRectangleMtl =
+inline const std::string RectangleMtl =
     "# Exported by a modelling tool\r\n"
     "# File Created: 01.01.2020 12:00:00\r\n"
     "\r\n"

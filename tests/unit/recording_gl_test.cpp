@@ -58,7 +58,7 @@ TEST(RecordingGL, CoversEveryEntryPointAndRestoresTheTable) {
     const OpenGLEntryPointSnapshot before = saveOpenGLEntryPoints();
     {
         RecordingGL recording;
-        for (const gl::EntryPoint& entry : gl::kEntryPoints)
+        for (const gl::EntryPoint& entry : gl::EntryPoints)
             EXPECT_NE(readOpenGLEntryPoint(entry), nullptr) << entry.name;
     }
     EXPECT_EQ(saveOpenGLEntryPoints(), before);

@@ -14,8 +14,8 @@ namespace {
 
 using platform::ResourceOverlay;
 
-constexpr int testResourceId = 30001;
-constexpr unsigned char untouched = 0xA5;
+constexpr int TestResourceId = 30001;
+constexpr unsigned char Untouched = 0xA5;
 
 class TextResourcesTest : public ::testing::Test {
   protected:
@@ -31,7 +31,7 @@ struct MarkerCase {
 };
 
 // The buffer is capacity + 4 bytes inside a larger, pre-filled array: everything after the
-// four terminating zeros must stay untouched, which shows that the reader neither read
+// four terminating zeros must stay Untouched, which shows that the reader neither read
 // past the resource (it would have copied more) nor wrote past capacity + 4.
 TEST_F(TextResourcesTest, ReadTextResourceCopiesUpToMarkerAndTerminates) {
     const std::vector<MarkerCase> cases = {
@@ -51,39 +51,39 @@ TEST_F(TextResourcesTest, ReadTextResourceCopiesUpToMarkerAndTerminates) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ResourceOverlay::clear();
-        if (c.present) ResourceOverlay::set("TEXTFILE", testResourceId, c.text);
+        if (c.present) ResourceOverlay::set("TEXTFILE", TestResourceId, c.text);
         std::vector<char> memory(static_cast<std::size_t>(c.capacity) + 4 + 32,
-                                 static_cast<char>(untouched));
-        readTextResource(testResourceId, memory.data(), c.capacity);
+                                 static_cast<char>(Untouched));
+        readTextResource(TestResourceId, memory.data(), c.capacity);
 
         EXPECT_EQ(std::string(memory.data(), c.expected.size()), c.expected);
         for (std::size_t i = c.expected.size(); i < c.expected.size() + 4; ++i) {
             EXPECT_EQ(memory[i], 0) << "terminator byte " << i;
         }
         for (std::size_t i = c.expected.size() + 4; i < memory.size(); ++i) {
-            ASSERT_EQ(static_cast<unsigned char>(memory[i]), untouched) << "byte " << i;
+            ASSERT_EQ(static_cast<unsigned char>(memory[i]), Untouched) << "byte " << i;
         }
     }
 }
 
 TEST_F(TextResourcesTest, ReadersUseOnlyTheLowSixteenBitsOfTheId) {
-    ResourceOverlay::set("TEXTFILE", testResourceId, "shader~");
+    ResourceOverlay::set("TEXTFILE", TestResourceId, "shader~");
     std::vector<char> buffer(TextResourceCapacity + 4, 'x');
-    readTextResource(testResourceId + 0x10000, buffer.data(), TextResourceCapacity);
+    readTextResource(TestResourceId + 0x10000, buffer.data(), TextResourceCapacity);
     EXPECT_STREQ(buffer.data(), "shader");
-    EXPECT_EQ(wholeTextResource(testResourceId + 0x30000), "shader~");
+    EXPECT_EQ(wholeTextResource(TestResourceId + 0x30000), "shader~");
     EXPECT_EQ(wholeTextResource(IDR_RECTANGLE_OBJ + 0x10000).size(), 551u);
 }
 
 TEST_F(TextResourcesTest, WholeTextKeepsEveryByteIncludingMarkerAndZeros) {
     const std::string text("v 1~2\0\r\n# end\r\n", 15);
-    ResourceOverlay::set("TEXTFILE", testResourceId, text);
-    EXPECT_EQ(wholeTextResource(testResourceId), text);
-    EXPECT_EQ(wholeTextResource(testResourceId).size(), 15u);
+    ResourceOverlay::set("TEXTFILE", TestResourceId, text);
+    EXPECT_EQ(wholeTextResource(TestResourceId), text);
+    EXPECT_EQ(wholeTextResource(TestResourceId).size(), 15u);
 }
 
 TEST_F(TextResourcesTest, MissingResourceGivesEmptyWholeText) {
-    EXPECT_EQ(wholeTextResource(testResourceId), "");
+    EXPECT_EQ(wholeTextResource(TestResourceId), "");
     EXPECT_EQ(wholeTextResource(0), "");
 }
 

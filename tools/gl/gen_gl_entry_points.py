@@ -148,7 +148,7 @@ HEADER_PROLOGUE = """\
 
 HEADER_TABLES = """
 // One row per entry point, in the header's order. `slot` is the address of the pointer
-// above; `group` indexes kEntryPointGroups.
+// above; `group` indexes EntryPointGroups.
 struct EntryPoint {{
     const char* name;
     void* slot;
@@ -156,18 +156,18 @@ struct EntryPoint {{
 }};
 
 // A header block: "GL_VERSION_1_0" ... "GL_VERSION_4_5", then the ARB extensions, each with
-// its first row in kEntryPoints and its number of rows.
+// its first row in EntryPoints and its number of rows.
 struct EntryPointGroup {{
     const char* name;
     std::size_t first;
     std::size_t count;
 }};
 
-inline constexpr std::size_t kEntryPointCount = {count};
-inline constexpr std::size_t kEntryPointGroupCount = {group_count};
+inline constexpr std::size_t EntryPointCount = {count};
+inline constexpr std::size_t EntryPointGroupCount = {group_count};
 
-extern const std::array<EntryPoint, kEntryPointCount> kEntryPoints;
-extern const std::array<EntryPointGroup, kEntryPointGroupCount> kEntryPointGroups;
+extern const std::array<EntryPoint, EntryPointCount> EntryPoints;
+extern const std::array<EntryPointGroup, EntryPointGroupCount> EntryPointGroups;
 
 }}  // namespace veltarion::gl
 """
@@ -193,11 +193,11 @@ def write_source(path, kept):
            '#include "gl/entry_points.h"', "", "namespace veltarion::gl {", ""]
     for block in kept:
         out.extend(f"{pfn_type(name)} {name} = nullptr;" for name in block.entry_points)
-    out.append("\nconst std::array<EntryPoint, kEntryPointCount> kEntryPoints = {{")
+    out.append("\nconst std::array<EntryPoint, EntryPointCount> EntryPoints = {{")
     for index, block in enumerate(kept):
         out.extend(f'    {{"{name}", &{name}, {index}}},' for name in block.entry_points)
     out.append("}};\n")
-    out.append("const std::array<EntryPointGroup, kEntryPointGroupCount> kEntryPointGroups = {{")
+    out.append("const std::array<EntryPointGroup, EntryPointGroupCount> EntryPointGroups = {{")
     first = 0
     for block in kept:
         out.append(f'    {{"{block.name}", {first}, {len(block.entry_points)}}},')

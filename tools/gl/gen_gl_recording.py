@@ -124,8 +124,8 @@ SOURCE_PROLOGUE = """\
 namespace veltarion::gl {
 
 RecordingGL::RecordingGL(Log log) : log_(log) {
-    savedTable_.reserve(kEntryPointCount);
-    for (const EntryPoint& entry : kEntryPoints) {
+    savedTable_.reserve(EntryPointCount);
+    for (const EntryPoint& entry : EntryPoints) {
         void* saved = nullptr;
         std::memcpy(&saved, entry.slot, sizeof saved);
         savedTable_.push_back(saved);
@@ -136,8 +136,8 @@ RecordingGL::RecordingGL(Log log) : log_(log) {
 }
 
 RecordingGL::~RecordingGL() {
-    for (std::size_t i = 0; i < kEntryPointCount; ++i)
-        std::memcpy(kEntryPoints[i].slot, &savedTable_[i], sizeof(void*));
+    for (std::size_t i = 0; i < EntryPointCount; ++i)
+        std::memcpy(EntryPoints[i].slot, &savedTable_[i], sizeof(void*));
     active_ = previous_;
 }
 

@@ -22,7 +22,7 @@ void placeAt(GtkWidget* fixed, GtkWidget* child, const Place& place) {
 }
 
 void openWebsite(GtkButton*, gpointer window) {
-    platform::openWebAddress(kWebAddress, window);
+    platform::openWebAddress(WebAddress, window);
 }
 
 void limitToMoveAndClose(GtkWidget* window, gpointer) {
@@ -55,30 +55,30 @@ AboutWindow::AboutWindow(void* /*instance*/, int /*showCommand*/) {
     platform::x11::keepXErrorsNonFatal();
     // The X11 counterpart of the window class name (WM_CLASS); set after initialisation,
     // which would replace it with the program's name.
-    gdk_set_program_class(kWindowClassName);
+    gdk_set_program_class(WindowClassName);
 
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    gtk_window_set_title(GTK_WINDOW(window), kWindowCaption);
+    gtk_window_set_title(GTK_WINDOW(window), WindowCaption);
     gtk_window_set_resizable(GTK_WINDOW(window), FALSE);
-    gtk::setBackgroundColour(window, kBackgroundColour);
+    gtk::setBackgroundColour(window, BackgroundColour);
     g_signal_connect(window, "realize", G_CALLBACK(limitToMoveAndClose), nullptr);
     g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
 
     // The client area is the full 400 x 300; the window manager's frame, if any, adds to it.
     GtkWidget* fixed = gtk_fixed_new();
-    gtk_widget_set_size_request(fixed, kWindowWidth, kWindowHeight);
+    gtk_widget_set_size_request(fixed, WindowWidth, WindowHeight);
     gtk_container_add(GTK_CONTAINER(window), fixed);
 
     if (GtkWidget* logo = gtk::newLogoImage(IDB_LOGO))
-        gtk_fixed_put(GTK_FIXED(fixed), logo, kLogoPlace.x, kLogoPlace.y);
+        gtk_fixed_put(GTK_FIXED(fixed), logo, LogoPlace.x, LogoPlace.y);
 
     const std::string notice = noticeText(TextEncoding::Utf8);
-    placeAt(fixed, gtk::newStaticText(notice.c_str(), kTextFont, kNoticeColour), kNoticePlace);
-    placeAt(fixed, gtk::newStaticText(kTitleText, kTitleFont, kTitleColour), kTitlePlace);
+    placeAt(fixed, gtk::newStaticText(notice.c_str(), TextFont, NoticeColour), NoticePlace);
+    placeAt(fixed, gtk::newStaticText(TitleText, TitleFont, TitleColour), TitlePlace);
 
-    GtkWidget* button = gtk::newPushButton(kButtonText, kTextFont);
+    GtkWidget* button = gtk::newPushButton(ButtonText, TextFont);
     g_signal_connect(button, "clicked", G_CALLBACK(openWebsite), window);
-    placeAt(fixed, button, kButtonPlace);
+    placeAt(fixed, button, ButtonPlace);
 
     placeOnScreen(GTK_WINDOW(window));
     gtk_widget_show_all(window);

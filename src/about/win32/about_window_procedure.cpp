@@ -18,7 +18,7 @@ void paint(HWND window) {
     // An opaque empty text is GDI's cheapest way to fill a rectangle with the background colour.
     RECT client;
     GetClientRect(window, &client);
-    SetBkColor(dc, toColorRef(kBackgroundColour));
+    SetBkColor(dc, toColorRef(BackgroundColour));
     ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &client, "", 0, nullptr);
 
     if (HBITMAP logo = aboutHandles().logo) {
@@ -26,7 +26,7 @@ void paint(HWND window) {
         GetObjectA(logo, sizeof logoInfo, &logoInfo);
         HDC memoryDc = CreateCompatibleDC(dc);
         HGDIOBJ previous = SelectObject(memoryDc, logo);
-        BitBlt(dc, kLogoPlace.x, kLogoPlace.y, logoInfo.bmWidth, logoInfo.bmHeight, memoryDc, 0, 0,
+        BitBlt(dc, LogoPlace.x, LogoPlace.y, logoInfo.bmWidth, logoInfo.bmHeight, memoryDc, 0, 0,
                SRCCOPY);
         SelectObject(memoryDc, previous);
         DeleteDC(memoryDc);
@@ -36,8 +36,8 @@ void paint(HWND window) {
 
 LRESULT colourStaticControl(HDC dc, HWND control) {
     AboutHandles& handles = aboutHandles();
-    SetTextColor(dc, toColorRef(control == handles.titleControl ? kTitleColour : kNoticeColour));
-    SetBkColor(dc, toColorRef(kBackgroundColour));
+    SetTextColor(dc, toColorRef(control == handles.titleControl ? TitleColour : NoticeColour));
+    SetBkColor(dc, toColorRef(BackgroundColour));
     return reinterpret_cast<LRESULT>(handles.backgroundBrush);
 }
 
@@ -52,7 +52,7 @@ LRESULT CALLBACK aboutWindowProcedure(HWND window, UINT message, WPARAM wParam, 
     AboutHandles& handles = aboutHandles();
     // Made once, on the first message, and kept for the life of the process.
     if (handles.backgroundBrush == nullptr)
-        handles.backgroundBrush = CreateSolidBrush(toColorRef(kBackgroundColour));
+        handles.backgroundBrush = CreateSolidBrush(toColorRef(BackgroundColour));
 
     switch (message) {
         case WM_CLOSE:
@@ -67,7 +67,7 @@ LRESULT CALLBACK aboutWindowProcedure(HWND window, UINT message, WPARAM wParam, 
             paint(window);
             return 0;
         case WM_COMMAND:
-            if (isVisitWebsiteCommand(wParam)) platform::openWebAddress(kWebAddress, window);
+            if (isVisitWebsiteCommand(wParam)) platform::openWebAddress(WebAddress, window);
             return 0;
         case WM_CTLCOLORSTATIC:
             return colourStaticControl(reinterpret_cast<HDC>(wParam),

@@ -16,7 +16,7 @@ namespace {
 using namespace about;
 using about::win32::aboutHandles;
 
-constexpr int kUser32InformationIconId = 104;
+constexpr int User32InformationIconId = 104;
 
 void showFailure(const char* text) {
     platform::showMessageBox(text, "Error!", platform::MessageIcon::Warning);
@@ -24,7 +24,7 @@ void showFailure(const char* text) {
 
 bool registerWindowClass(HINSTANCE instance) {
     HICON icon = static_cast<HICON>(LoadImageA(GetModuleHandleA("user32.dll"),
-                                               MAKEINTRESOURCEA(kUser32InformationIconId),
+                                               MAKEINTRESOURCEA(User32InformationIconId),
                                                IMAGE_ICON, 16, 16, LR_SHARED));
     WNDCLASSA windowClass{};
     windowClass.style = 0;
@@ -36,7 +36,7 @@ bool registerWindowClass(HINSTANCE instance) {
     windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
     windowClass.lpszMenuName = nullptr;
-    windowClass.lpszClassName = kWindowClassName;
+    windowClass.lpszClassName = WindowClassName;
     return RegisterClassA(&windowClass) != 0;
 }
 
@@ -94,8 +94,8 @@ AboutWindow::AboutWindow(void* instanceHandle, int showCommand) {
 
     auto& handles = aboutHandles();
     handles.window =
-        CreateWindowExA(0, kWindowClassName, kWindowCaption, WS_OVERLAPPED | WS_SYSMENU, corner.x,
-                        corner.y, kWindowWidth, kWindowHeight, nullptr, nullptr, instance, nullptr);
+        CreateWindowExA(0, WindowClassName, WindowCaption, WS_OVERLAPPED | WS_SYSMENU, corner.x,
+                        corner.y, WindowWidth, WindowHeight, nullptr, nullptr, instance, nullptr);
     if (handles.window == nullptr) {
         // With no window the message loop would wait for ever; configure mode just ends.
         showFailure("Window Creation Failed!");
@@ -105,22 +105,22 @@ AboutWindow::AboutWindow(void* instanceHandle, int showCommand) {
     handles.logo = static_cast<HBITMAP>(
         LoadImageA(instance, MAKEINTRESOURCEA(IDB_LOGO), IMAGE_BITMAP, 0, 0, LR_SHARED));
 
-    HFONT textFont = createFont(kTextFont);
-    HFONT titleFont = createFont(kTitleFont);
+    HFONT textFont = createFont(TextFont);
+    HFONT titleFont = createFont(TitleFont);
 
-    constexpr DWORD kStaticStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
-    handles.noticeControl = createControl("static", "", kStaticStyle, kNoticePlace,
-                                          kNoticeControlId, handles.window, instance);
+    constexpr DWORD StaticStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
+    handles.noticeControl = createControl("static", "", StaticStyle, NoticePlace, NoticeControlId,
+                                          handles.window, instance);
     setText(handles.noticeControl, notice.c_str());
     setFont(handles.noticeControl, textFont);
 
-    handles.titleControl = createControl("static", "", kStaticStyle, kTitlePlace, kTitleControlId,
+    handles.titleControl = createControl("static", "", StaticStyle, TitlePlace, TitleControlId,
                                          handles.window, instance);
-    setText(handles.titleControl, kTitleText);
+    setText(handles.titleControl, TitleText);
     setFont(handles.titleControl, titleFont);
 
-    handles.button = createControl("BUTTON", kButtonText, WS_CHILD | WS_VISIBLE, kButtonPlace,
-                                   kButtonControlId, handles.window, instance);
+    handles.button = createControl("BUTTON", ButtonText, WS_CHILD | WS_VISIBLE, ButtonPlace,
+                                   ButtonControlId, handles.window, instance);
     setFont(handles.button, textFont);
 
     ShowWindow(handles.window, showCommand);

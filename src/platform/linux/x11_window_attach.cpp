@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr char kAttachPropertyName[] = "GLFW";
+constexpr char AttachPropertyName[] = "GLFW";
 
 // Hosts of the windows attached so far, so that detaching can clear the property.
 std::map<GLFWwindow*, Window>& attachedHosts() {
@@ -105,7 +105,7 @@ GLFWwindow* glfwAttachX11Window(unsigned long hostWindow, GLFWwindow* share) {
     }
 
     const Window child = glfwGetX11Window(window);
-    const Atom property = XInternAtom(display, kAttachPropertyName, False);
+    const Atom property = XInternAtom(display, AttachPropertyName, False);
     XReparentWindow(display, child, hostWindow, 0, 0);
     XMapWindow(display, child);
     // Format-32 property data is handed to Xlib as an array of long.
@@ -138,8 +138,7 @@ void glfwDetachX11Window(GLFWwindow* window) {
     const auto attached = attachedHosts().find(window);
     if (display != nullptr && attached != attachedHosts().end()) {
         veltarion::platform::x11::keepXErrorsNonFatal();
-        XDeleteProperty(display, attached->second,
-                        XInternAtom(display, kAttachPropertyName, False));
+        XDeleteProperty(display, attached->second, XInternAtom(display, AttachPropertyName, False));
         XSync(display, False);
     }
     if (attached != attachedHosts().end()) {

@@ -10,7 +10,7 @@
 namespace veltarion::platform {
 namespace {
 
-constexpr int largestResourceId = 0xFFFF;
+constexpr int LargestResourceId = 0xFFFF;
 
 // The standard types by the names the rest of the program (and the Linux table) uses;
 // any other name is a custom type such as "TEXTFILE".
@@ -76,7 +76,7 @@ std::optional<ResourceBytes> findResource(std::string_view type, int id) {
         return ResourceBytes{reinterpret_cast<const unsigned char*>(overlay->data()),
                              overlay->size()};
     }
-    if (id < 1 || id > largestResourceId) return std::nullopt;
+    if (id < 1 || id > LargestResourceId) return std::nullopt;
     const std::string upperName = upperCase(type);
     HMODULE module = GetModuleHandleA(nullptr);
     HRSRC info = FindResourceA(module, MAKEINTRESOURCEA(id), win32ResourceType(upperName));
@@ -92,7 +92,7 @@ std::optional<BitmapPixels> loadBitmapPixels(int id) {
     if (const std::string* overlay = ResourceOverlay::find("BITMAP", id)) {
         return decodeBmp(reinterpret_cast<const unsigned char*>(overlay->data()), overlay->size());
     }
-    if (id < 1 || id > largestResourceId) return std::nullopt;
+    if (id < 1 || id > LargestResourceId) return std::nullopt;
     HBITMAP bitmap = LoadBitmapA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id));
     if (bitmap == nullptr) return std::nullopt;
     auto pixels = readBitmapThroughGdi(bitmap);

@@ -9,9 +9,9 @@ namespace objl {
 
 namespace {
 
-constexpr std::string_view kBlanks = " \t";
+constexpr std::string_view Blanks = " \t";
 // What the C library's number readers skip before a number.
-constexpr std::string_view kCSpaces = " \t\n\v\f\r";
+constexpr std::string_view CSpaces = " \t\n\v\f\r";
 
 bool isDigitOf(char c, bool hex) {
     if (c >= '0' && c <= '9') return true;
@@ -43,9 +43,9 @@ bool beyondLargestFloat(std::string_view number, bool hex) {
         ++position;  // the 'e' or 'p'
         const bool negativeExponent = number[position] == '-';
         if (number[position] == '-' || number[position] == '+') ++position;
-        constexpr long long kSaturation = 1'000'000;
+        constexpr long long Saturation = 1'000'000;
         for (; position < number.size() && isDigitOf(number[position], false); ++position) {
-            exponent = std::min(exponent * 10 + (number[position] - '0'), kSaturation);
+            exponent = std::min(exponent * 10 + (number[position] - '0'), Saturation);
         }
         if (negativeExponent) exponent = -exponent;
     }
@@ -55,28 +55,28 @@ bool beyondLargestFloat(std::string_view number, bool hex) {
 }  // namespace
 
 std::string leadingToken(std::string_view line) {
-    const std::size_t start = line.find_first_not_of(kBlanks);
+    const std::size_t start = line.find_first_not_of(Blanks);
     if (start == std::string_view::npos) {
         return {};
     }
-    const std::size_t end = line.find_first_of(kBlanks, start);
+    const std::size_t end = line.find_first_of(Blanks, start);
     return std::string(line.substr(start, end == std::string_view::npos ? end : end - start));
 }
 
 std::string lineTail(std::string_view line) {
-    const std::size_t tokenStart = line.find_first_not_of(kBlanks);
+    const std::size_t tokenStart = line.find_first_not_of(Blanks);
     if (tokenStart == std::string_view::npos) {
         return {};
     }
-    const std::size_t tokenEnd = line.find_first_of(kBlanks, tokenStart);
+    const std::size_t tokenEnd = line.find_first_of(Blanks, tokenStart);
     if (tokenEnd == std::string_view::npos) {
         return {};
     }
-    const std::size_t tailStart = line.find_first_not_of(kBlanks, tokenEnd);
+    const std::size_t tailStart = line.find_first_not_of(Blanks, tokenEnd);
     if (tailStart == std::string_view::npos) {
         return {};
     }
-    const std::size_t tailLast = line.find_last_not_of(kBlanks);
+    const std::size_t tailLast = line.find_last_not_of(Blanks);
     return std::string(line.substr(tailStart, tailLast - tailStart + 1));
 }
 
@@ -116,7 +116,7 @@ std::string trimLineEnd(std::string_view text) {
 float leadingFloat(std::string_view text) {
     // std::from_chars always reads "." as the decimal point: strtof would follow the process
     // locale, which GTK sets from the environment, and read "0.7765" as 0 under a comma one.
-    std::size_t position = text.find_first_not_of(kCSpaces);
+    std::size_t position = text.find_first_not_of(CSpaces);
     if (position == std::string_view::npos) {
         return 0.0f;
     }

@@ -18,7 +18,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-enum { kPreviewWidth = 152, kPreviewHeight = 112 };
+enum { PreviewWidth = 152, PreviewHeight = 112 };
 
 static int ignoreXError(Display* display, XErrorEvent* event) {
     (void)display;
@@ -123,10 +123,9 @@ int main(void) {
                                           BlackPixel(display, screen), WhitePixel(display, screen));
     XStoreName(display, topLevel, "Veltarion Test Host");
     /* Magenta, a colour no frame of the screensaver has, so a test can tell drawn from not. */
-    const unsigned long kPreviewBackground = 0xFF00FFul;
-    Window preview =
-        XCreateSimpleWindow(display, topLevel, 24, 24, kPreviewWidth, kPreviewHeight, 0,
-                            BlackPixel(display, screen), kPreviewBackground);
+    const unsigned long PreviewBackground = 0xFF00FFul;
+    Window preview = XCreateSimpleWindow(display, topLevel, 24, 24, PreviewWidth, PreviewHeight, 0,
+                                         BlackPixel(display, screen), PreviewBackground);
     XMapWindow(display, preview);
     XMapWindow(display, topLevel);
     XSync(display, False);

@@ -14,7 +14,7 @@ extern "C" LRESULT CALLBACK _glfwWindowProcWin32(HWND, UINT, WPARAM, LPARAM);
 namespace veltarion::attach_test {
 namespace {
 
-constexpr DWORD kPlainChild = WS_CHILD | WS_VISIBLE;
+constexpr DWORD PlainChild = WS_CHILD | WS_VISIBLE;
 
 // Names parameterised cases after their table entry.
 template <typename Case>
@@ -51,7 +51,7 @@ TEST(AttachWithoutInit, ReportsNotInitialized) {
 }
 
 TEST_F(AttachTest, AdoptsTheWindowWithAContextThatDraws) {
-    NativeWindow native(kPlainChild, 0, parent_.handle());
+    NativeWindow native(PlainChild, 0, parent_.handle());
 
     GLFWwindow* window = glfwAttachWin32Window(native.handle(), nullptr);
     ASSERT_NE(window, nullptr) << recordedError().description;
@@ -102,9 +102,9 @@ TEST_P(AttachStyleTest, TakesAttributesFromTheNativeWindow) {
 INSTANTIATE_TEST_SUITE_P(
     Styles, AttachStyleTest,
     ::testing::Values(StyleCase{"ThickFrame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, false, 1, 1, 0},
-                      StyleCase{"PlainChild", kPlainChild, 0, true, 0, 0, 0},
-                      StyleCase{"BorderedChild", kPlainChild | WS_BORDER, 0, true, 0, 1, 0},
-                      StyleCase{"ThickFrameChild", kPlainChild | WS_THICKFRAME, 0, true, 1, 1, 0},
+                      StyleCase{"PlainChild", PlainChild, 0, true, 0, 0, 0},
+                      StyleCase{"BorderedChild", PlainChild | WS_BORDER, 0, true, 0, 1, 0},
+                      StyleCase{"ThickFrameChild", PlainChild | WS_THICKFRAME, 0, true, 1, 1, 0},
                       StyleCase{"TopmostPopup", WS_POPUP | WS_VISIBLE, WS_EX_TOPMOST, false, 0, 0,
                                 1}),
     caseName<StyleCase>);
@@ -165,14 +165,14 @@ TEST_P(AttachPlacementTest, LeavesSizePositionAndVisibilityAlone) {
 
 INSTANTIATE_TEST_SUITE_P(
     Placements, AttachPlacementTest,
-    ::testing::Values(PlacementCase{"VisibleChild", kPlainChild, true},
+    ::testing::Values(PlacementCase{"VisibleChild", PlainChild, true},
                       PlacementCase{"HiddenChild", WS_CHILD, true},
                       PlacementCase{"VisibleTopLevel", WS_OVERLAPPEDWINDOW | WS_VISIBLE, false},
                       PlacementCase{"HiddenTopLevel", WS_OVERLAPPEDWINDOW, false}),
     caseName<PlacementCase>);
 
 TEST_F(AttachTest, DestroyingDetachesAndLeavesTheNativeWindowAlive) {
-    NativeWindow native(kPlainChild, 0, parent_.handle());
+    NativeWindow native(PlainChild, 0, parent_.handle());
     GLFWwindow* window = glfwAttachWin32Window(native.handle(), nullptr);
     ASSERT_NE(window, nullptr) << recordedError().description;
 
@@ -187,8 +187,8 @@ TEST_F(AttachTest, DestroyingDetachesAndLeavesTheNativeWindowAlive) {
 }
 
 TEST_F(AttachTest, TerminateDetachesEveryAttachedWindow) {
-    NativeWindow first(kPlainChild, 0, parent_.handle());
-    NativeWindow second(kPlainChild, 0, parent_.handle());
+    NativeWindow first(PlainChild, 0, parent_.handle());
+    NativeWindow second(PlainChild, 0, parent_.handle());
     ASSERT_NE(glfwAttachWin32Window(first.handle(), nullptr), nullptr);
     ASSERT_NE(glfwAttachWin32Window(second.handle(), nullptr), nullptr);
 
@@ -218,8 +218,8 @@ TEST_F(AttachTest, DeliversEventsThroughPollEvents) {
     glfwSetMouseButtonCallback(window, [](GLFWwindow*, int, int, int) { ++gMouseButtonEvents; });
     glfwPollEvents();
 
-    constexpr LPARAM kScancodeA = 0x1E;
-    PostMessageW(native.handle(), WM_KEYDOWN, 'A', 1 | (kScancodeA << 16));
+    constexpr LPARAM ScancodeA = 0x1E;
+    PostMessageW(native.handle(), WM_KEYDOWN, 'A', 1 | (ScancodeA << 16));
     PostMessageW(native.handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
     PostMessageW(native.handle(), WM_CLOSE, 0, 0);
     glfwPollEvents();
@@ -233,7 +233,7 @@ TEST_F(AttachTest, DeliversEventsThroughPollEvents) {
 }
 
 TEST_F(AttachTest, NoApiGivesAWindowWithoutContext) {
-    NativeWindow native(kPlainChild, 0, parent_.handle());
+    NativeWindow native(PlainChild, 0, parent_.handle());
     glfwWindowHint(GLFW_CLIENT_API, GLFW_NO_API);
 
     GLFWwindow* window = glfwAttachWin32Window(native.handle(), nullptr);
@@ -248,8 +248,8 @@ TEST_F(AttachTest, NoApiGivesAWindowWithoutContext) {
 }
 
 TEST_F(AttachTest, SharesTheContextOfAnotherWindow) {
-    NativeWindow first(kPlainChild, 0, parent_.handle());
-    NativeWindow second(kPlainChild, 0, parent_.handle());
+    NativeWindow first(PlainChild, 0, parent_.handle());
+    NativeWindow second(PlainChild, 0, parent_.handle());
     GLFWwindow* shared = glfwAttachWin32Window(first.handle(), nullptr);
     ASSERT_NE(shared, nullptr) << recordedError().description;
 
@@ -259,8 +259,8 @@ TEST_F(AttachTest, SharesTheContextOfAnotherWindow) {
 }
 
 TEST_F(AttachTest, RefusesToShareWithAWindowWithoutContext) {
-    NativeWindow first(kPlainChild, 0, parent_.handle());
-    NativeWindow second(kPlainChild, 0, parent_.handle());
+    NativeWindow first(PlainChild, 0, parent_.handle());
+    NativeWindow second(PlainChild, 0, parent_.handle());
     glfwWindowHint(GLFW_CLIENT_API, GLFW_NO_API);
     GLFWwindow* withoutContext = glfwAttachWin32Window(first.handle(), nullptr);
     ASSERT_NE(withoutContext, nullptr) << recordedError().description;
@@ -285,7 +285,7 @@ class AttachFailureTest : public AttachTest, public ::testing::WithParamInterfac
 // EGL or OSMesa library here, a version the driver lacks), nothing stays attached.
 TEST_P(AttachFailureTest, ReturnsNullAndLeavesNothingAttached) {
     const FailureCase& c = GetParam();
-    NativeWindow native(kPlainChild, 0, parent_.handle());
+    NativeWindow native(PlainChild, 0, parent_.handle());
     const RECT before = native.windowRect();
     glfwWindowHint(c.hint, c.value);
 
@@ -311,7 +311,7 @@ INSTANTIATE_TEST_SUITE_P(
     caseName<FailureCase>);
 
 TEST_F(AttachTest, RefusesAHandleThatIsNoWindow) {
-    NativeWindow native(kPlainChild, 0, parent_.handle());
+    NativeWindow native(PlainChild, 0, parent_.handle());
     const HWND gone = native.handle();
     DestroyWindow(gone);
 

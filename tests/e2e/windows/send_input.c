@@ -20,7 +20,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-enum { kNotFound = 3, kUsage = 2 };
+enum { NotFound = 3, Usage = 2 };
 
 struct TitleSearch {
     const char* title;
@@ -44,9 +44,9 @@ static struct TitleSearch findTitle(const char* title) {
 }
 
 static void postMouseMoves(HWND window) {
-    static const POINT kPath[] = {{5, 5}, {40, 30}, {80, 60}, {20, 90}, {60, 10}};
-    for (size_t i = 0; i < sizeof kPath / sizeof kPath[0]; ++i) {
-        PostMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(kPath[i].x, kPath[i].y));
+    static const POINT Path[] = {{5, 5}, {40, 30}, {80, 60}, {20, 90}, {60, 10}};
+    for (size_t i = 0; i < sizeof Path / sizeof Path[0]; ++i) {
+        PostMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(Path[i].x, Path[i].y));
     }
 }
 
@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
             "usage: veltarion-send-input [--wait SECONDS] TITLE "
             "key|button|move|close|sysclose|ping|info\n",
             stderr);
-        return kUsage;
+        return Usage;
     }
     const char* title = argv[argument];
     const char* action = argv[argument + 1];
@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
     }
     if (search.count == 0) {
         printf("count 0\n");
-        return kNotFound;
+        return NotFound;
     }
 
     HWND window = search.first;
@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
         printInfo(&search);
     } else {
         fprintf(stderr, "unknown action '%s'\n", action);
-        return kUsage;
+        return Usage;
     }
     fflush(stdout);
     return 0;

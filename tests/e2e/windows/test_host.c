@@ -14,9 +14,9 @@
 #include <stdio.h>
 #include <string.h>
 
-enum { kPreviewWidth = 152, kPreviewHeight = 112 };
+enum { PreviewWidth = 152, PreviewHeight = 112 };
 
-enum Command { kDisable = 1, kDestroy, kProperty, kWndProc, kSize, kQuit };
+enum Command { Disable = 1, Destroy, Property, WndProc, Size, Quit };
 
 #define WM_HOST_COMMAND (WM_APP + 1)
 
@@ -37,23 +37,23 @@ static void runCommand(enum Command command) {
     char line[64];
     RECT client;
     switch (command) {
-        case kDisable:
+        case Disable:
             EnableWindow(gPreview, FALSE);
             answer("disabled");
             break;
-        case kDestroy:
+        case Destroy:
             DestroyWindow(gPreview);
             answer("destroyed");
             break;
-        case kProperty:
+        case Property:
             answer(GetPropW(gPreview, L"GLFW") ? "property: yes" : "property: no");
             break;
-        case kWndProc:
+        case WndProc:
             answer(GetWindowLongPtrW(gPreview, GWLP_WNDPROC) == (LONG_PTR)previewProc
                        ? "wndproc: own"
                        : "wndproc: other");
             break;
-        case kSize:
+        case Size:
             if (!GetClientRect(gPreview, &client)) {
                 answer("size: none");
                 break;
@@ -62,7 +62,7 @@ static void runCommand(enum Command command) {
                      client.bottom - client.top);
             answer(line);
             break;
-        case kQuit:
+        case Quit:
             answer("bye");
             PostQuitMessage(0);
             break;
@@ -86,10 +86,10 @@ static enum Command parseCommand(const char* line) {
     static const struct {
         const char* text;
         enum Command command;
-    } kCommands[] = {{"disable", kDisable}, {"destroy", kDestroy}, {"property", kProperty},
-                     {"wndproc", kWndProc}, {"size", kSize},       {"quit", kQuit}};
-    for (size_t i = 0; i < sizeof kCommands / sizeof kCommands[0]; ++i) {
-        if (strcmp(line, kCommands[i].text) == 0) return kCommands[i].command;
+    } Commands[] = {{"disable", Disable}, {"destroy", Destroy}, {"property", Property},
+                    {"wndproc", WndProc}, {"size", Size},       {"quit", Quit}};
+    for (size_t i = 0; i < sizeof Commands / sizeof Commands[0]; ++i) {
+        if (strcmp(line, Commands[i].text) == 0) return Commands[i].command;
     }
     return 0;
 }
@@ -105,9 +105,9 @@ static DWORD WINAPI readCommands(LPVOID unused) {
             continue;
         }
         PostMessageW(gTopLevel, WM_HOST_COMMAND, (WPARAM)command, 0);
-        if (command == kQuit) return 0;
+        if (command == Quit) return 0;
     }
-    PostMessageW(gTopLevel, WM_HOST_COMMAND, (WPARAM)kQuit, 0);
+    PostMessageW(gTopLevel, WM_HOST_COMMAND, (WPARAM)Quit, 0);
     return 0;
 }
 
@@ -132,7 +132,7 @@ int main(void) {
                                 GetModuleHandleW(NULL), NULL);
     // No border, so the window's size is its client size.
     gPreview = gTopLevel ? CreateWindowExW(0, L"VeltarionTestPreview", L"", WS_CHILD | WS_VISIBLE,
-                                           16, 16, kPreviewWidth, kPreviewHeight, gTopLevel, NULL,
+                                           16, 16, PreviewWidth, PreviewHeight, gTopLevel, NULL,
                                            GetModuleHandleW(NULL), NULL)
                          : NULL;
     if (!gPreview) {
