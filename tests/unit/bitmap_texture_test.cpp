@@ -1,9 +1,10 @@
-// The float RGBA texture made from a bitmap resource: OpenGL calls in order, level counts,
+// The float RGBA texture made from a bitmap resource: what it leaves in OpenGL, level counts,
 // and the conversion of stored pixels to texels.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,40 @@ TEST_F(BitmapTextureTest, PixelsTheBitmapLacksBecomeZeros) {
     }
 }
 
+// What the calls of a log left a 2D texture with, replayed: its storage, the order of
+// storage, upload and mipmap generation, its parameters, and where it ended up bound.
+struct TextureOutcome {
+    std::vector<std::int64_t> storage;   // levels, internal format, width, height
+    std::vector<std::string> dataSteps;  // "storage", "upload level N", "mipmaps", in order
+    std::map<std::int64_t, std::int64_t> parameters;
+    std::int64_t activeUnit = 0;
+    std::map<std::int64_t, std::int64_t> boundOnUnit;
+};
+
+TextureOutcome textureOutcome(const std::vector<gl::RecordedCall>& calls, GLuint texture) {
+    TextureOutcome outcome;
+    std::int64_t bound = 0;
+    for (const gl::RecordedCall& call : calls) {
+        if (call.name == "glActiveTexture") {
+            outcome.activeUnit = call.integer(0) - GL_TEXTURE0;
+        } else if (call.name == "glBindTexture" && call.integer(0) == GL_TEXTURE_2D) {
+            outcome.boundOnUnit[outcome.activeUnit] = bound = call.integer(1);
+        } else if (bound != texture || call.integer(0) != GL_TEXTURE_2D) {
+            continue;  // calls that do not reach this texture
+        } else if (call.name == "glTexStorage2D") {
+            outcome.storage = {call.integer(1), call.integer(2), call.integer(3), call.integer(4)};
+            outcome.dataSteps.push_back("storage");
+        } else if (call.name == "glTexSubImage2D") {
+            outcome.dataSteps.push_back("upload level " + std::to_string(call.integer(1)));
+        } else if (call.name == "glGenerateMipmap") {
+            outcome.dataSteps.push_back("mipmaps");
+        } else if (call.name == "glTexParameteri") {
+            outcome.parameters[call.integer(1)] = call.integer(2);
+        }
+    }
+    return outcome;
+}
+
 TEST_F(BitmapTextureTest, BuildsImmutableFloatStorageAndUploadsLevelZero) {
     const int size = 256;
     const std::vector<std::uint8_t> bgra = countingPixels(size * size);
@@ -129,41 +164,30 @@ TEST_F(BitmapTextureTest, BuildsImmutableFloatStorageAndUploadsLevelZero) {
 
     BitmapTexture texture(TestBitmapId, size);
 
-    auto n = [](GLenum value) { return std::to_string(value); };
-    const std::string target = n(GL_TEXTURE_2D);
-    auto parameter = [&](GLenum name, GLenum value) {
-        return "glTexParameteri(" + target + ", " + n(name) + ", " + n(value) + ")";
-    };
-    const std::vector<std::string> expected = {
-        "glGenTextures(1, data)",
-        "glActiveTexture(" + n(GL_TEXTURE0) + ")",
-        "glBindTexture(" + target + ", " + n(FakeGL::FirstTextureName) + ")",
-        "glTexStorage2D(" + target + ", 8, " + n(GL_RGBA32F) + ", 256, 256)",
-        "glTexSubImage2D(" + target + ", 0, 0, 0, 256, 256, " + n(GL_RGBA) + ", " + n(GL_FLOAT) +
-            ", data)",
-        "glGenerateMipmap(" + target + ")",
-        parameter(GL_TEXTURE_WRAP_S, GL_REPEAT),
-        parameter(GL_TEXTURE_WRAP_T, GL_REPEAT),
-        parameter(GL_TEXTURE_MAG_FILTER, GL_LINEAR),
-        parameter(GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR),
-        parameter(GL_TEXTURE_BASE_LEVEL, 0),
-        parameter(GL_TEXTURE_MAX_LEVEL, 0),
-    };
-    EXPECT_EQ(recorder.callTexts(), expected);
-    EXPECT_EQ(texture.textureId(), FakeGL::FirstTextureName);
+    ASSERT_EQ(texture.textureId(), FakeGL::FirstTextureName);
+    const TextureOutcome outcome = textureOutcome(recorder.calls(), texture.textureId());
+    EXPECT_EQ(outcome.storage, (std::vector<std::int64_t>{8, GL_RGBA32F, size, size}));
+    // The mipmaps are made from the uploaded picture.
+    EXPECT_EQ(outcome.dataSteps,
+              (std::vector<std::string>{"storage", "upload level 0", "mipmaps"}));
     EXPECT_EQ(recorder.uploadedTexels(), expectedTexels(bgra));
+    const std::map<std::int64_t, std::int64_t> parameters = {
+        {GL_TEXTURE_WRAP_S, GL_REPEAT},     {GL_TEXTURE_WRAP_T, GL_REPEAT},
+        {GL_TEXTURE_MAG_FILTER, GL_LINEAR}, {GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR},
+        {GL_TEXTURE_BASE_LEVEL, 0},         {GL_TEXTURE_MAX_LEVEL, 0},
+    };
+    EXPECT_EQ(outcome.parameters, parameters);
+    // The scene's setup relies on unit 0 being active with the new texture bound there.
+    EXPECT_EQ(outcome.activeUnit, 0);
+    EXPECT_EQ(outcome.boundOnUnit.at(0), texture.textureId());
 }
 
 TEST_F(BitmapTextureTest, StorageLevelsFollowTheSide) {
     for (const auto& [size, levels] : std::vector<std::pair<int, int>>{{1, 1}, {2, 1}, {64, 6}}) {
         FakeGL recorder;
         BitmapTexture texture(952, size);
-        const std::string side = std::to_string(size);
-        EXPECT_EQ(
-            recorder.callTexts("glTexStorage2D"),
-            std::vector<std::string>{"glTexStorage2D(" + std::to_string(GL_TEXTURE_2D) + ", " +
-                                     std::to_string(levels) + ", " + std::to_string(GL_RGBA32F) +
-                                     ", " + side + ", " + side + ")"});
+        EXPECT_EQ(textureOutcome(recorder.calls(), texture.textureId()).storage,
+                  (std::vector<std::int64_t>{levels, GL_RGBA32F, size, size}));
         // A missing bitmap still uploads a full level 0, all zeros.
         EXPECT_EQ(recorder.uploadedTexels(),
                   std::vector<float>(static_cast<std::size_t>(size * size * 4), 0.0f));
