@@ -3,7 +3,7 @@ under Wine: every monitor shows the flight in a window of its own, input or a cl
 in any of them ends the whole program with exit code 0, and adding a monitor does not make
 every window wait for the display once more per frame.
 
-The X server is X.Org with the dummy driver (dummy_xorg.py): two 640 x 480 monitors side by
+The X server is X.Org with the dummy driver (linux/dummy_xorg.py): two 640 x 480 monitors side by
 side. It has no vertical sync, so the frame counts are a report of what each window shows
 (through the DAMAGE extension), not a timing test: every window must keep showing frames,
 and at about the rate of the others, since one pass of the loop draws every window once.
@@ -14,10 +14,12 @@ import sys
 import time
 import unittest
 
-import dummy_xorg
 import harness
 
 import test_windows_screensaver
+
+sys.path.insert(0, str(harness.ROOT / "tests" / "e2e" / "linux"))
+import dummy_xorg  # noqa: E402
 
 FRAME_COUNTER = harness.LINUX_BUILD / "tests" / "e2e" / "veltarion-x11-frames"
 START_SECONDS = 120  # Wine's start, two contexts and a software renderer shared by others
