@@ -49,8 +49,8 @@ enum class WindowLibrary { LeaveRunning, ShutDown };
 
 // The one way an unrecoverable failure ends the program: `text` in a "Debug" box (none when
 // null), the window library shut down if asked, then exit code 0 like every other way of
-// ending. Returns only when a test has replaced the exit; callers
-// then stop what they were doing.
+// ending. Returns only when a test has replaced the exit; callers then stop what they were
+// doing.
 void exitOnFailure(const char* text, WindowLibrary library);
 
 // ---- Embedded resources ----
