@@ -20,7 +20,7 @@ std::unique_ptr<MonitorWindow> openMonitorWindow(GLFWmonitor* monitor, GLFWwindo
     glfwSetErrorCallback(nullptr);
     const GLFWvidmode* mode = glfwGetVideoMode(monitor);
     GLFWwindow* window = nullptr;
-    if (mode != nullptr) {
+    if (isUsableVideoMode(mode)) {
         setOpenGLContextHints();
         setFullScreenWindowHints(mode, glfwWindowHint);
         window = glfwCreateWindow(mode->width, mode->height, "Veltarion", monitor, primary);

@@ -25,8 +25,8 @@ struct MonitorWindow {
 // full-screen window titled "Veltarion" on every other monitor, with the primary window's
 // hints, callbacks, icon and hidden cursor and a context that shares objects with the
 // primary's. Their swaps do not wait for the display: the primary's swap alone paces the
-// loop. A monitor without a video mode, or whose window cannot be opened, is skipped
-// without a message. Leaves the primary's context current.
+// loop. A monitor without a usable video mode (isUsableVideoMode), or whose window cannot be
+// opened, is skipped without a message. Leaves the primary's context current.
 std::vector<std::unique_ptr<MonitorWindow>> openOtherMonitorWindows(GLFWwindow* primary);
 
 }  // namespace veltarion

@@ -9,4 +9,8 @@ void setFullScreenWindowHints(const GLFWvidmode* currentMode, WindowHintSetter s
     setHint(GLFW_AUTO_ICONIFY, GLFW_FALSE);
 }
 
+bool isUsableVideoMode(const GLFWvidmode* currentMode) {
+    return currentMode != nullptr && currentMode->width > 0 && currentMode->height > 0;
+}
+
 }  // namespace veltarion

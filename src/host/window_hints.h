@@ -15,4 +15,9 @@ using WindowHintSetter = void (*)(int hint, int value);
 // glfwWindowHint in the program.
 void setFullScreenWindowHints(const GLFWvidmode* currentMode, WindowHintSetter setHint);
 
+// Whether a monitor's current video mode can size a full-screen window: a monitor whose mode
+// cannot be read, or reads as zero wide or high (some display drivers report that for a
+// second output), gets no window rather than a zero-sized one.
+bool isUsableVideoMode(const GLFWvidmode* currentMode);
+
 }  // namespace veltarion

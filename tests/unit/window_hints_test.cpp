@@ -37,5 +37,22 @@ TEST(FullScreenWindowHints, TurnAutoIconifyOff) {
     EXPECT_EQ(hintsFor(&mode).at(GLFW_AUTO_ICONIFY), GLFW_FALSE);
 }
 
+TEST(FullScreenWindowHints, OnlyAModeWithAnAreaSizesAWindow) {
+    struct Case {
+        const char* what;
+        GLFWvidmode mode;
+        bool usable;
+    };
+    const Case cases[] = {
+        {"a desktop mode", {1920, 1080, 8, 8, 8, 60}, true},
+        {"a mode of unknown refresh rate", {640, 480, 8, 8, 8, 0}, true},
+        {"zero by zero, as some drivers report a second output", {0, 0, 8, 8, 8, 0}, false},
+        {"zero wide", {0, 1080, 8, 8, 8, 60}, false},
+        {"zero high", {1920, 0, 8, 8, 8, 60}, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(isUsableVideoMode(&c.mode), c.usable) << c.what;
+    EXPECT_FALSE(isUsableVideoMode(nullptr)) << "mode unreadable";
+}
+
 }  // namespace
 }  // namespace veltarion
