@@ -8,7 +8,6 @@ import os
 import re
 import shutil
 import subprocess
-import sys
 import tempfile
 import time
 from pathlib import Path
@@ -19,19 +18,12 @@ LINUX_BUILD = Path(os.environ.get("VELTARION_LINUX_BUILD", BUILD / "linux"))
 LINUX_EXE = Path(os.environ.get("VELTARION_LINUX_EXE", LINUX_BUILD / "veltarion"))
 
 
-def _windows_program():
-    """The Windows executable under test: VELTARION_WINDOWS_EXE when set; else the 32-bit
-    product where this kernel can start 32-bit Wine, else the x86-64 build of the same code."""
-    if "VELTARION_WINDOWS_EXE" in os.environ:
-        return Path(os.environ["VELTARION_WINDOWS_EXE"])
-    sys.path.insert(0, str(ROOT / "tests" / "e2e" / "windows"))
-    import wine  # noqa: E402  (the Wine helpers live beside the Windows test programs)
-    if wine.kernel_runs_32bit():
-        return BUILD / "windows" / "Veltarion.scr"
-    return BUILD / "windows-x64" / "Veltarion.scr"
-
-
-WINDOWS_EXE = _windows_program()
+# The Windows executable under test: VELTARION_WINDOWS_EXE when set, else the 64-bit one,
+# which starts on every machine. scripts/test runs the Windows tests (classes named
+# Windows…, modules named test_windows_…) once more with the 32-bit program wherever 32-bit
+# Wine starts.
+WINDOWS_EXE = Path(os.environ.get("VELTARION_WINDOWS_EXE",
+                                  BUILD / "windows-x64" / "Veltarion.scr"))
 X11_CLOSE = LINUX_BUILD / "tests" / "e2e" / "veltarion-x11-close"
 ARTIFACTS = BUILD / "e2e-artifacts"
 

@@ -9,6 +9,7 @@ side. It has no vertical sync, so the frame counts are a report of what each win
 and at about the rate of the others, since one pass of the loop draws every window once.
 """
 
+import re
 import subprocess
 import sys
 import time
@@ -20,6 +21,10 @@ import test_windows_screensaver
 
 sys.path.insert(0, str(harness.ROOT / "tests" / "e2e" / "linux"))
 import dummy_xorg  # noqa: E402
+
+wine = test_windows_screensaver.wine
+DISPLAY_CHECK = test_windows_screensaver.HELPERS / "veltarion_display_check.exe"
+WINE_DISPLAYS_SECONDS = 60
 
 FRAME_COUNTER = harness.LINUX_BUILD / "tests" / "e2e" / "veltarion-x11-frames"
 START_SECONDS = 120  # Wine's start, two contexts and a software renderer shared by others
@@ -145,6 +150,35 @@ class WindowsTwoMonitors(TwoMonitorChecks, test_windows_screensaver.WineSession)
     def start_display(cls):
         cls.server = dummy_xorg.TwoMonitorXorg().start()
         return cls.server
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        harness.require(DISPLAY_CHECK)
+        cls.check_wine_displays()
+
+    @classmethod
+    def check_wine_displays(cls):
+        """Waits until Wine lists every monitor of the server (it reads the layout when its
+        server starts, so each look starts a fresh one), then requires that every display's
+        current mode is one of its listed modes: otherwise GLFW asks for a mode change."""
+        deadline = time.monotonic() + WINE_DISPLAYS_SECONDS
+        while True:
+            wine.WinePrefix.kill_all(cls.env)
+            result = harness.run([cls.loader, str(DISPLAY_CHECK)], cls.env, timeout=60)
+            seen = re.search(r"^monitors (\d+)$", result.stdout, re.MULTILINE)
+            if seen and int(seen.group(1)) == len(cls.server.monitors):
+                break
+            if time.monotonic() > deadline:
+                raise AssertionError(
+                    f"Wine does not list the server's {len(cls.server.monitors)} monitors "
+                    f"after {WINE_DISPLAYS_SECONDS} s:\n{result.stdout}"
+                    f"{wine.display_set_up_hint(cls.loader)}")
+            time.sleep(0.2)
+        print(f"\n{cls.name}, displays as Wine sees them:\n{result.stdout}", file=sys.stderr)
+        if result.returncode != 0:
+            raise AssertionError(f"a display's current mode is not one it lists under Wine:\n"
+                                 f"{result.stdout}{wine.display_set_up_hint(cls.loader)}")
 
     def before_each_look(self):
         self.dismiss_error_boxes()

@@ -121,9 +121,9 @@ class WineSession(unittest.TestCase):
         self.prefix.kill_all(self.env)
 
     def start(self, program, *args, env=None, **popen):
-        # A GUI program's standard streams are not read: they go nowhere, as on Windows.
+        # A GUI program's output is not read, as on Windows; Wine's own standard error (quiet
+        # but for a crash's fault line) goes to the test log.
         popen.setdefault("stdout", subprocess.DEVNULL)
-        popen.setdefault("stderr", subprocess.DEVNULL)
         process = subprocess.Popen([self.loader, str(program), *args], env=env or self.env,
                                    stdin=popen.pop("stdin", subprocess.DEVNULL), **popen)
         self.processes.append(process)

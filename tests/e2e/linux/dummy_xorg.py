@@ -14,6 +14,7 @@ import re
 import shutil
 import subprocess
 import tempfile
+import time
 from pathlib import Path
 
 MONITOR_SIZE = (640, 480)
@@ -111,10 +112,20 @@ class TwoMonitorXorg:
                         # read the cached outputs (GLFW does) still see one monitor.
                         ["xrandr", "--query"]):
             subprocess.run(command, env=env, check=True, capture_output=True, timeout=30)
-        self.monitors = self._listed_monitors(env)
-        expected = [(0, 0, width, height), (width, 0, width, height)]
-        if self.monitors != expected:
-            raise RuntimeError(f"xrandr shows monitors {self.monitors}, expected {expected}")
+        self.monitors = self.wait_for_monitors([(0, 0, width, height), (width, 0, width, height)])
+
+    def wait_for_monitors(self, expected, timeout=30):
+        """Waits until the server lists exactly these monitors (a change made with xrandr
+        reaches the server's monitor list a little later than xrandr returns)."""
+        env = self.env()
+        deadline = time.monotonic() + timeout
+        while True:
+            listed = self._listed_monitors(env)
+            if listed == sorted(expected):
+                return listed
+            if time.monotonic() > deadline:
+                raise RuntimeError(f"xrandr shows monitors {listed}, expected {sorted(expected)}")
+            time.sleep(0.1)
 
     @staticmethod
     def _listed_monitors(env):

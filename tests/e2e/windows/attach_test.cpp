@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 // GLFW's window procedure, exposed to the attach code by the project's patch.
 extern "C" LRESULT CALLBACK _glfwWindowProcWin32(HWND, UINT, WPARAM, LPARAM);
@@ -30,13 +32,25 @@ class AttachTest : public ::testing::Test {
   protected:
     void SetUp() override {
         installErrorRecorder();
-        ASSERT_EQ(glfwInit(), GLFW_TRUE);
+        ASSERT_EQ(initGlfwKeepingXInputLoaded(), GLFW_TRUE);
         clearRecordedError();
     }
+    // Ends as a program does: GLFW detaches every window it still holds, and only then do
+    // the native windows go (members are destroyed after this).
     void TearDown() override { glfwTerminate(); }
+
+    // A native window that lives until GLFW has been terminated.
+    NativeWindow& nativeWindow(DWORD style, DWORD exStyle, HWND parent = nullptr) {
+        windows_.push_back(std::make_unique<NativeWindow>(style, exStyle, parent));
+        return *windows_.back();
+    }
 
     // A visible top-level window that other windows of a test can be children of.
     NativeWindow parent_{WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0};
+
+  private:
+    // Declared after parent_, so destroyed before it.
+    std::vector<std::unique_ptr<NativeWindow>> windows_;
 };
 
 TEST(AttachWithoutInit, ReportsNotInitialized) {
@@ -50,8 +64,20 @@ TEST(AttachWithoutInit, ReportsNotInitialized) {
     EXPECT_EQ(window.procedure(), ownWindowProc);
 }
 
+// Without the pin, a terminate races Wine's XInput thread only now and then (more often on
+// a loaded machine); whether the library stays mapped shows it every time.
+TEST(GlfwTerminate, LeavesTheXInputLibraryMapped) {
+    ASSERT_EQ(initGlfwKeepingXInputLoaded(), GLFW_TRUE);
+    const wchar_t* xinput = loadedXInputLibrary();
+    ASSERT_NE(xinput, nullptr) << "glfwInit loads an XInput library for its joysticks";
+
+    glfwTerminate();
+
+    EXPECT_NE(GetModuleHandleW(xinput), nullptr);
+}
+
 TEST_F(AttachTest, AdoptsTheWindowWithAContextThatDraws) {
-    NativeWindow native(PlainChild, 0, parent_.handle());
+    NativeWindow& native = nativeWindow(PlainChild, 0, parent_.handle());
 
     GLFWwindow* window = glfwAttachWin32Window(native.handle(), nullptr);
     ASSERT_NE(window, nullptr) << recordedError().description;
@@ -88,7 +114,7 @@ class AttachStyleTest : public AttachTest, public ::testing::WithParamInterface<
 
 TEST_P(AttachStyleTest, TakesAttributesFromTheNativeWindow) {
     const StyleCase& c = GetParam();
-    NativeWindow native(c.style, c.exStyle, c.child ? parent_.handle() : nullptr);
+    NativeWindow& native = nativeWindow(c.style, c.exStyle, c.child ? parent_.handle() : nullptr);
 
     GLFWwindow* window = glfwAttachWin32Window(native.handle(), nullptr);
     ASSERT_NE(window, nullptr) << recordedError().description;
@@ -120,7 +146,7 @@ class AttachShowStateTest : public AttachTest, public ::testing::WithParamInterf
 
 TEST_P(AttachShowStateTest, TakesMaximizedAndIconifiedFromTheNativeWindow) {
     const ShowCase& c = GetParam();
-    NativeWindow native(WS_OVERLAPPEDWINDOW, 0);
+    NativeWindow& native = nativeWindow(WS_OVERLAPPEDWINDOW, 0);
     ShowWindow(native.handle(), c.showCommand);
     const RECT before = native.windowRect();
 
@@ -148,7 +174,7 @@ class AttachPlacementTest : public AttachTest,
 
 TEST_P(AttachPlacementTest, LeavesSizePositionAndVisibilityAlone) {
     const PlacementCase& c = GetParam();
-    NativeWindow native(c.style, 0, c.child ? parent_.handle() : nullptr);
+    NativeWindow& native = nativeWindow(c.style, 0, c.child ? parent_.handle() : nullptr);
     const RECT before = native.windowRect();
     const BOOL visible = IsWindowVisible(native.handle());
 
@@ -172,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
     caseName<PlacementCase>);
 
 TEST_F(AttachTest, DestroyingDetachesAndLeavesTheNativeWindowAlive) {
-    NativeWindow native(PlainChild, 0, parent_.handle());
+    NativeWindow& native = nativeWindow(PlainChild, 0, parent_.handle());
     GLFWwindow* window = glfwAttachWin32Window(native.handle(), nullptr);
     ASSERT_NE(window, nullptr) << recordedError().description;
 
@@ -187,8 +213,8 @@ TEST_F(AttachTest, DestroyingDetachesAndLeavesTheNativeWindowAlive) {
 }
 
 TEST_F(AttachTest, TerminateDetachesEveryAttachedWindow) {
-    NativeWindow first(PlainChild, 0, parent_.handle());
-    NativeWindow second(PlainChild, 0, parent_.handle());
+    NativeWindow& first = nativeWindow(PlainChild, 0, parent_.handle());
+    NativeWindow& second = nativeWindow(PlainChild, 0, parent_.handle());
     ASSERT_NE(glfwAttachWin32Window(first.handle(), nullptr), nullptr);
     ASSERT_NE(glfwAttachWin32Window(second.handle(), nullptr), nullptr);
 
@@ -206,7 +232,7 @@ int gLastKey = GLFW_KEY_UNKNOWN;
 int gMouseButtonEvents = 0;
 
 TEST_F(AttachTest, DeliversEventsThroughPollEvents) {
-    NativeWindow native(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0);
+    NativeWindow& native = nativeWindow(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0);
     GLFWwindow* window = glfwAttachWin32Window(native.handle(), nullptr);
     ASSERT_NE(window, nullptr) << recordedError().description;
     gKeyEvents = 0;
@@ -233,7 +259,7 @@ TEST_F(AttachTest, DeliversEventsThroughPollEvents) {
 }
 
 TEST_F(AttachTest, NoApiGivesAWindowWithoutContext) {
-    NativeWindow native(PlainChild, 0, parent_.handle());
+    NativeWindow& native = nativeWindow(PlainChild, 0, parent_.handle());
     glfwWindowHint(GLFW_CLIENT_API, GLFW_NO_API);
 
     GLFWwindow* window = glfwAttachWin32Window(native.handle(), nullptr);
@@ -248,8 +274,8 @@ TEST_F(AttachTest, NoApiGivesAWindowWithoutContext) {
 }
 
 TEST_F(AttachTest, SharesTheContextOfAnotherWindow) {
-    NativeWindow first(PlainChild, 0, parent_.handle());
-    NativeWindow second(PlainChild, 0, parent_.handle());
+    NativeWindow& first = nativeWindow(PlainChild, 0, parent_.handle());
+    NativeWindow& second = nativeWindow(PlainChild, 0, parent_.handle());
     GLFWwindow* shared = glfwAttachWin32Window(first.handle(), nullptr);
     ASSERT_NE(shared, nullptr) << recordedError().description;
 
@@ -259,8 +285,8 @@ TEST_F(AttachTest, SharesTheContextOfAnotherWindow) {
 }
 
 TEST_F(AttachTest, RefusesToShareWithAWindowWithoutContext) {
-    NativeWindow first(PlainChild, 0, parent_.handle());
-    NativeWindow second(PlainChild, 0, parent_.handle());
+    NativeWindow& first = nativeWindow(PlainChild, 0, parent_.handle());
+    NativeWindow& second = nativeWindow(PlainChild, 0, parent_.handle());
     glfwWindowHint(GLFW_CLIENT_API, GLFW_NO_API);
     GLFWwindow* withoutContext = glfwAttachWin32Window(first.handle(), nullptr);
     ASSERT_NE(withoutContext, nullptr) << recordedError().description;
@@ -285,7 +311,7 @@ class AttachFailureTest : public AttachTest, public ::testing::WithParamInterfac
 // EGL or OSMesa library here, a version the driver lacks), nothing stays attached.
 TEST_P(AttachFailureTest, ReturnsNullAndLeavesNothingAttached) {
     const FailureCase& c = GetParam();
-    NativeWindow native(PlainChild, 0, parent_.handle());
+    NativeWindow& native = nativeWindow(PlainChild, 0, parent_.handle());
     const RECT before = native.windowRect();
     glfwWindowHint(c.hint, c.value);
 
@@ -311,7 +337,7 @@ INSTANTIATE_TEST_SUITE_P(
     caseName<FailureCase>);
 
 TEST_F(AttachTest, RefusesAHandleThatIsNoWindow) {
-    NativeWindow native(PlainChild, 0, parent_.handle());
+    NativeWindow& native = nativeWindow(PlainChild, 0, parent_.handle());
     const HWND gone = native.handle();
     DestroyWindow(gone);
 

@@ -73,6 +73,24 @@ RECT NativeWindow::windowRect() const {
     return rect;
 }
 
+const wchar_t* loadedXInputLibrary() {
+    // The names GLFW tries, in its order.
+    for (const wchar_t* name : {L"xinput1_4.dll", L"xinput1_3.dll", L"xinput9_1_0.dll",
+                                L"xinput1_2.dll", L"xinput1_1.dll"}) {
+        if (GetModuleHandleW(name) != nullptr) return name;
+    }
+    return nullptr;
+}
+
+int initGlfwKeepingXInputLoaded() {
+    const int initialised = glfwInit();
+    if (const wchar_t* xinput = loadedXInputLibrary()) {
+        HMODULE pinned = nullptr;
+        GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_PIN, xinput, &pinned);
+    }
+    return initialised;
+}
+
 void installErrorRecorder() {
     glfwSetErrorCallback(recordError);
 }

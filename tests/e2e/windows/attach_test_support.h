@@ -32,6 +32,14 @@ class NativeWindow {
     HWND handle_ = nullptr;
 };
 
+// glfwInit, then keeps the XInput library it loaded mapped until the process ends. Under
+// Wine, XInput starts a thread when GLFW first asks for joysticks, and glfwTerminate's
+// FreeLibrary can unmap the library while that thread is still returning into it; the
+// tests initialise and terminate GLFW dozens of times, the program once.
+int initGlfwKeepingXInputLoaded();
+// The name of the XInput library this process has loaded, or null.
+const wchar_t* loadedXInputLibrary();
+
 // The last error GLFW reported through the error callback.
 struct GlfwError {
     int code = 0;

@@ -51,6 +51,21 @@ def kernel_runs_32bit():
         return False
 
 
+def _package_installed(name):
+    result = subprocess.run(["dpkg-query", "-W", "-f=${Status}", name], capture_output=True,
+                            text=True, check=False)
+    return result.stdout.endswith("install ok installed")
+
+
+def display_set_up_hint(loader):
+    """What this Wine lacks to read the displays as Windows would, or an empty text."""
+    if loader == WINE32 and not _package_installed("libxrandr2:i386"):
+        return ("32-bit Wine has no RandR library (Debian package libxrandr2:i386, installed "
+                "by scripts/setup): it falls back to XVidMode, which knows one monitor, "
+                "truncates refresh rates and aborts in ChangeDisplaySettings")
+    return ""
+
+
 def loader_for(program):
     machine = pe_machine(program)
     if machine == "x86_64":
@@ -85,7 +100,9 @@ class WinePrefix:
         env = dict(os.environ if base is None else base)
         env["WINEPREFIX"] = str(self.path)
         env["WINEDEBUG"] = "-all"
-        env["WINEDLLOVERRIDES"] = "mscoree,mshtml="
+        # No Mono or Gecko prompts, and no crash debugger: a crashing program prints Wine's
+        # fault line and ends at once instead of waiting in winedbg or a crash dialog.
+        env["WINEDLLOVERRIDES"] = "mscoree,mshtml=;winedbg.exe=d"
         env.update({key: str(value) for key, value in extra.items()})
         return env
 
