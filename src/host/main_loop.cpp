@@ -74,7 +74,7 @@ void runMainLoop() {
         if (drawsIntoHostWindow(args.mode) && !platform::hostWindowUsable(args.hostWindow)) {
             return;
         }
-        if (closeRequested || platform::endRequested()) return;
+        if (closeRequested) return;
     }
 }
 

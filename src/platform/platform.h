@@ -93,13 +93,6 @@ class ResourceOverlay {
 // process holds it). Any other failure counts as first. The marker is held until exit.
 bool acquireInstanceMarker(const char* name);
 
-// ---- Ending from outside ----
-
-// True once the system has asked the process to end (SIGTERM, SIGINT or SIGHUP on Linux);
-// the main loop then ends after the current frame. Never true on Windows, whose screensaver
-// host ends a saver through its window.
-bool endRequested();
-
 // ---- System facts ----
 
 // Windows version as major * 10 + minor; the Linux build reports a modern system.

@@ -11,9 +11,14 @@ struct GLFWwindow;
 // window is always undecorated and not resizable; afterwards the visible, decorated and
 // resizable hints are back at GLFW's defaults.
 //
-// Returns nullptr when GLFW is not initialised, the host does not exist, or the window or
-// its context cannot be created. X errors are made non-fatal for the process from here on,
-// so a host that destroys its window (and ours with it) cannot kill the program.
+// The property goes again when the process ends: on a normal exit, and on an ending signal
+// (platform/linux/end_signals.h), which the thread that follows the host's size then takes
+// over.
+//
+// Returns nullptr when GLFW is not initialised, the host does not exist or cannot hold a
+// window (InputOnly), or the window or its context cannot be created. X errors are made
+// non-fatal for the process from here on, so a host that destroys its window (and ours with
+// it) cannot kill the program.
 GLFWwindow* glfwAttachX11Window(unsigned long hostWindow, GLFWwindow* share);
 
 // Removes the "GLFW" property from the host (if the host still exists) and destroys the

@@ -1,5 +1,6 @@
 #include "platform/linux/glfw_attach_x11.h"
 
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <system_error>
@@ -10,18 +11,22 @@
 #include <GLFW/glfw3native.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <poll.h>
 
+#include "platform/linux/end_signals.h"
 #include "platform/linux/x11_errors.h"
 
 namespace {
 
 constexpr char AttachPropertyName[] = "GLFW";
 
-// Hosts of the windows attached so far, so that detaching can clear the property.
+// Hosts of the windows attached so far, so that detaching can clear the property. Used on
+// the main thread only.
 std::map<GLFWwindow*, Window>& attachedHosts() {
     static std::map<GLFWwindow*, Window> hosts;
     return hosts;
 }
+std::string gDisplayName;
 
 bool isChildOf(Display* display, Window child, Window parent) {
     Window root = 0;
@@ -37,40 +42,110 @@ bool isChildOf(Display* display, Window child, Window parent) {
     return actualParent == parent;
 }
 
-// X11 does not resize a child with its parent. A small thread with its own connection
-// watches the host and resizes our window to match; GLFW then sees the ConfigureNotify of
-// its own window and calls the size callback as usual. The thread ends when either
-// window is destroyed.
-void followHostSize(const std::string& displayName, Window host, Window child) {
-    Display* display = XOpenDisplay(displayName.c_str());
+// The host's mark goes when the process ends: on an ending signal through the watcher below,
+// on a normal exit (main returns, or a failure ends it after attaching) here, through a
+// connection of its own so that it works whatever state GLFW is in by then.
+void removeMarksAtExit() {
+    const std::map<GLFWwindow*, Window>& hosts = attachedHosts();
+    if (hosts.empty()) {
+        return;
+    }
+    Display* display = XOpenDisplay(gDisplayName.c_str());
     if (display == nullptr) {
         return;
     }
-    XSelectInput(display, host, StructureNotifyMask);
-    XSelectInput(display, child, StructureNotifyMask);
-    // Either window may have gone, or the host changed size, before the selection took
-    // effect; from here on every change arrives as an event.
-    XWindowAttributes hostAttributes{};
-    XWindowAttributes childAttributes{};
-    bool watching = XGetWindowAttributes(display, host, &hostAttributes) != 0 &&
-                    XGetWindowAttributes(display, child, &childAttributes) != 0;
-    if (watching) {
-        XResizeWindow(display, child, static_cast<unsigned int>(hostAttributes.width),
-                      static_cast<unsigned int>(hostAttributes.height));
-        XFlush(display);
+    const Atom property = XInternAtom(display, AttachPropertyName, False);
+    for (const auto& [window, host] : hosts) {
+        XDeleteProperty(display, host, property);
     }
-    while (watching) {
-        XEvent event{};
-        XNextEvent(display, &event);
-        if (event.type == DestroyNotify) {
-            watching = false;
-        } else if (event.type == ConfigureNotify && event.xconfigure.window == host) {
-            XResizeWindow(display, child, static_cast<unsigned int>(event.xconfigure.width),
-                          static_cast<unsigned int>(event.xconfigure.height));
-            XFlush(display);
+    XCloseDisplay(display);  // flushes the requests first
+}
+
+// A small thread with its own connection watches the host while we draw into it:
+// - X11 does not resize a child with its parent, so it resizes our window to match the host
+//   (GLFW then sees the ConfigureNotify of its own window and calls the size callback);
+// - it takes over the ending signals, so that they can remove the host's mark before the
+//   process ends, at once, whatever frame the main thread is drawing.
+// It ends when either window is destroyed.
+class HostWatcher {
+  public:
+    HostWatcher(Display* display, Window host, Window child)
+        : display_(display), host_(host), child_(child) {}
+
+    void run() {
+        XSelectInput(display_, host_, StructureNotifyMask);
+        XSelectInput(display_, child_, StructureNotifyMask);
+        // Either window may have gone, or the host changed size, before the selection took
+        // effect; from here on every change arrives as an event.
+        XWindowAttributes hostAttributes{};
+        XWindowAttributes childAttributes{};
+        if (XGetWindowAttributes(display_, host_, &hostAttributes) == 0 ||
+            XGetWindowAttributes(display_, child_, &childAttributes) == 0) {
+            finish();
+            return;
+        }
+        resizeChild(hostAttributes.width, hostAttributes.height);
+        property_ = XInternAtom(display_, AttachPropertyName, False);
+        const int endRequests = veltarion::platform::posix::takeEndRequests();
+        while (handleEvents()) {
+            waitForServerOr(endRequests);
+        }
+        veltarion::platform::posix::stopTakingEndRequests();
+        finish();
+    }
+
+  private:
+    void resizeChild(int width, int height) {
+        XResizeWindow(display_, child_, static_cast<unsigned int>(width),
+                      static_cast<unsigned int>(height));
+        XFlush(display_);
+    }
+
+    // Handles every event that has arrived; false once a window is gone.
+    bool handleEvents() {
+        while (XPending(display_) > 0) {
+            XEvent event{};
+            XNextEvent(display_, &event);
+            if (event.type == DestroyNotify) {
+                return false;
+            }
+            if (event.type == ConfigureNotify && event.xconfigure.window == host_) {
+                resizeChild(event.xconfigure.width, event.xconfigure.height);
+            }
+        }
+        return true;
+    }
+
+    // Sleeps until the server sends something or an ending is asked for; the ending removes
+    // the host's mark and ends the process here.
+    void waitForServerOr(int endRequests) {
+        pollfd waits[2] = {{ConnectionNumber(display_), POLLIN, 0}, {endRequests, POLLIN, 0}};
+        const nfds_t count = endRequests >= 0 ? 2 : 1;
+        if (::poll(waits, count, -1) > 0 && count == 2 && (waits[1].revents & POLLIN) != 0) {
+            XDeleteProperty(display_, host_, property_);
+            XSync(display_, False);
+            veltarion::platform::posix::endProcessNow();
         }
     }
-    XCloseDisplay(display);
+
+    void finish() { XCloseDisplay(display_); }
+
+    Display* display_;
+    Window host_;
+    Window child_;
+    Atom property_ = None;
+};
+
+void watchHost(const std::string& displayName, Window host, Window child) {
+    Display* display = XOpenDisplay(displayName.c_str());
+    if (display != nullptr) {
+        HostWatcher(display, host, child).run();
+    }
+}
+
+// The window an InputOnly host cannot hold; asking X would only give an error.
+bool canHoldOurWindow(const XWindowAttributes& host) {
+    return host.c_class == InputOutput;
 }
 
 // GLFW keeps hints between calls and offers no way to read them back; these three are set
@@ -96,7 +171,7 @@ GLFWwindow* glfwAttachX11Window(unsigned long hostWindow, GLFWwindow* share) {
     veltarion::platform::x11::keepXErrorsNonFatal();
 
     XWindowAttributes host{};
-    if (XGetWindowAttributes(display, hostWindow, &host) == 0) {
+    if (XGetWindowAttributes(display, hostWindow, &host) == 0 || !canHoldOurWindow(host)) {
         return nullptr;
     }
     GLFWwindow* window = createHiddenUndecoratedWindow(host.width, host.height, share);
@@ -120,12 +195,16 @@ GLFWwindow* glfwAttachX11Window(unsigned long hostWindow, GLFWwindow* share) {
         glfwDestroyWindow(window);
         return nullptr;
     }
+    // The map is made before the exit handler is registered, so it outlives the handler.
     attachedHosts()[window] = hostWindow;
+    gDisplayName = DisplayString(display);
+    static const bool removesAtExit = std::atexit(removeMarksAtExit) == 0;
+    (void)removesAtExit;
     try {
-        std::thread(followHostSize, std::string(DisplayString(display)), hostWindow, child)
-            .detach();
+        std::thread(watchHost, gDisplayName, hostWindow, child).detach();
     } catch (const std::system_error&) {
-        // No thread to spare: the window keeps the size the host had when attached.
+        // No thread to spare: the window keeps the size the host had when attached, and an
+        // ending signal ends the process without removing the host's mark.
     }
     return window;
 }
