@@ -8,10 +8,12 @@
 
 #include "host/command_line.h"
 #include "host/launcher.h"
+#include "host/screensaver_args.h"
 #include "platform/linux/end_signals.h"
 #include "platform/linux/hosted_launch.h"
 #include "platform/linux/message_box_linux.h"
 #include "platform/linux/x11_errors.h"
+#include "platform/linux/x11_threads.h"
 #include "platform/platform.h"
 
 namespace {
@@ -24,12 +26,20 @@ int refuse(const std::string& problem) {
     return 0;
 }
 
+bool windowExists(std::uint32_t window) {
+    return veltarion::platform::hostWindowClientSize(window).has_value();
+}
+
+int refuseMissingWindow(std::uint32_t window) {
+    const char* display = std::getenv("DISPLAY");
+    return refuse("no window " + std::to_string(window) + " on the X display " +
+                  (display != nullptr ? "\"" + std::string(display) + "\"" : "(none)"));
+}
+
 int runHostedWindow(std::uint32_t window) {
     namespace platform = veltarion::platform;
-    if (!platform::hostWindowClientSize(window)) {
-        const char* display = std::getenv("DISPLAY");
-        return refuse("no window " + std::to_string(window) + " on the X display " +
-                      (display != nullptr ? "\"" + std::string(display) + "\"" : "(none)"));
+    if (!windowExists(window)) {
+        return refuseMissingWindow(window);
     }
     // Behind a locker's window a dialog would be unseen and block: messages go to stderr.
     platform::setMessageBoxFunction(platform::detail::writeMessageLine);
@@ -39,6 +49,7 @@ int runHostedWindow(std::uint32_t window) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    veltarion::platform::x11::makeXlibThreadSafe();
     veltarion::platform::posix::endOnTerminationSignals();
     veltarion::platform::x11::keepXErrorsNonFatal();
 
@@ -56,5 +67,9 @@ int main(int argc, char** argv) {
             break;
     }
     const std::string commandLine = veltarion::joinCommandLine(argc, argv);
+    const veltarion::ScreensaverArgs args(commandLine.c_str());
+    if (args.mode == veltarion::LaunchMode::Preview && !windowExists(args.hostWindow)) {
+        return refuseMissingWindow(args.hostWindow);
+    }
     return veltarion::runLauncher(commandLine.c_str(), nullptr, 0);
 }
