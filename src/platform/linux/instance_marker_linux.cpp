@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -97,6 +98,17 @@ std::string markerDirectory() {
     return "/tmp/veltarion-" + std::to_string(::geteuid());
 }
 
+namespace {
+std::string& replacedMarkerDirectory() {
+    static std::string directory;
+    return directory;
+}
+}  // namespace
+
+void useMarkerDirectory(std::string directory) {
+    replacedMarkerDirectory() = std::move(directory);
+}
+
 std::string markerNameForDisplay(std::string_view name, const char* display) {
     const std::string_view text = display != nullptr ? display : "";
     const std::size_t colon = text.rfind(':');
@@ -132,8 +144,10 @@ bool acquireInstanceMarkerIn(const std::string& directory, std::string_view name
 
 bool acquireInstanceMarker(const char* name) {
     const std::string_view markerName = name != nullptr ? name : "";
+    const std::string& replaced = posix::replacedMarkerDirectory();
     return posix::acquireInstanceMarkerIn(
-        posix::markerDirectory(), posix::markerNameForDisplay(markerName, std::getenv("DISPLAY")));
+        replaced.empty() ? posix::markerDirectory() : replaced,
+        posix::markerNameForDisplay(markerName, std::getenv("DISPLAY")));
 }
 
 }  // namespace veltarion::platform

@@ -23,6 +23,11 @@ MarkerLock lockInstanceMarkerIn(const std::string& directory, std::string_view n
 // XDG_RUNTIME_DIR, TMPDIR or HOME is read): /tmp/veltarion-<euid>.
 std::string markerDirectory();
 
+// Where acquireInstanceMarker() keeps the markers from now on: tests give a directory of
+// their own, so they never touch a real user's markers. An empty text gives back
+// markerDirectory().
+void useMarkerDirectory(std::string directory);
+
 // The marker's name on the X display `display` (the DISPLAY text, may be null): one per user
 // and display, as Windows keeps one per session. ":0", ":0.0" and "unix:0" are one display.
 std::string markerNameForDisplay(std::string_view name, const char* display);

@@ -145,19 +145,19 @@ void killAndReap(pid_t pid) {
     }
 }
 
-// The real marker directory, under a name of this test's own on a display of its own; the
-// lock file is removed afterwards.
+// acquireInstanceMarker with its markers in a private directory of the test's own (made by
+// the first acquire, as the real one is), under a name of the test's own on a display of its
+// own. Nothing is left behind.
 class InstanceMarker : public ::testing::Test {
   protected:
-    void TearDown() override {
-        fs::remove(markerFile(display));
-        fs::remove(markerFile(otherDisplay));
-    }
+    void SetUp() override { posix::useMarkerDirectory(markers); }
+    void TearDown() override { posix::useMarkerDirectory({}); }
     fs::path markerFile(const std::string& onDisplay) const {
-        return fs::path(posix::markerDirectory()) /
-               (posix::markerNameForDisplay(name, onDisplay.c_str()) + ".lock");
+        return fs::path(markers) / (posix::markerNameForDisplay(name, onDisplay.c_str()) + ".lock");
     }
 
+    TemporaryDirectory parent{0700};
+    std::string markers = parent.path() + "/veltarion-markers";
     std::string name = uniqueMarkerName();
     std::string display = ":" + std::to_string(::getpid() % 10000 + 5000);
     std::string otherDisplay = display + "1";
@@ -187,6 +187,7 @@ TEST_F(InstanceMarker, OneMarkerWhateverTheEnvironment) {
     const ScopedEnvironment sameDisplay("DISPLAY", "unix" + display + ".0");
     EXPECT_FALSE(acquireInChildProcess(name)) << "the same display, written another way";
     EXPECT_TRUE(fs::is_empty(runtime.path()));
+    EXPECT_EQ(posix::markerDirectory(), "/tmp/veltarion-" + std::to_string(::geteuid()));
 }
 
 TEST_F(InstanceMarker, AnotherDisplayHasAMarkerOfItsOwn) {
