@@ -32,6 +32,14 @@ add_custom_target(veltarion_package_docs ALL
 set(VELTARION_HACK_DIR ${CMAKE_INSTALL_LIBEXECDIR}/xscreensaver)
 install(TARGETS veltarion RUNTIME DESTINATION ${VELTARION_HACK_DIR}
         PERMISSIONS ${VELTARION_PROGRAM_PERMISSIONS})
+# A stripped install (cpack's) also drops the sections that dh_strip drops: the compilers'
+# version notes in .comment and .note say nothing at run time.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+                            \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${VELTARION_HACK_DIR}/veltarion\"
+                    COMMAND_ERROR_IS_FATAL ANY)
+  endif()")
 # Relative, as Debian policy wants for a link inside /usr.
 file(RELATIVE_PATH VELTARION_BIN_TO_HACK /${CMAKE_INSTALL_BINDIR} /${VELTARION_HACK_DIR}/veltarion)
 file(CREATE_LINK ${VELTARION_BIN_TO_HACK} ${VELTARION_PACKAGING_OUT}/veltarion SYMBOLIC)
