@@ -25,6 +25,7 @@ LINUX_EXE = Path(os.environ.get("VELTARION_LINUX_EXE", LINUX_BUILD / "veltarion"
 WINDOWS_EXE = Path(os.environ.get("VELTARION_WINDOWS_EXE",
                                   BUILD / "windows-x64" / "Veltarion.scr"))
 X11_CLOSE = LINUX_BUILD / "tests" / "e2e" / "veltarion-x11-close"
+FRAME_COUNTER = LINUX_BUILD / "tests" / "e2e" / "veltarion-x11-frames"
 ARTIFACTS = BUILD / "e2e-artifacts"
 
 
@@ -124,6 +125,34 @@ def window_property(env, window, name):
     return out
 
 
+def frames_shown(env, seconds, window):
+    """How many frames one X window shows in the next `seconds`, as the server sees them."""
+    result = run([str(FRAME_COUNTER), str(seconds), str(window)], env, timeout=seconds + 30,
+                 check=True)
+    return int(result.stdout.split()[1])
+
+
+def processes_running(program):
+    """Pids of the running processes whose executable is `program`."""
+    target = os.path.realpath(program)
+    found = []
+    for entry in Path("/proc").iterdir():
+        if entry.name.isdigit():
+            try:
+                if os.path.realpath(entry / "exe") == target:
+                    found.append(int(entry.name))
+            except OSError:
+                pass
+    return found
+
+
+def as_user(user, environment, *command):
+    """`command` run as `user` with only the given environment (and a plain PATH): daemons
+    such as xscreensaver and xsecurelock start no hacks as root."""
+    variables = [f"{name}={value}" for name, value in environment.items()]
+    return ["runuser", "-u", user, "--", "env", "-i", "PATH=/usr/bin:/bin", *variables, *command]
+
+
 def screenshot(env, path, crop=None):
     """Saves the root window (optionally cropped to (x, y, w, h)) as a PNG, returns path."""
     path = Path(path)
@@ -150,6 +179,20 @@ def pixel(path, x, y):
                           "%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]", "info:"],
                          capture_output=True, text=True, check=True).stdout.split()
     return tuple(int(v) for v in out)
+
+
+def poll_until(condition, timeout, process=None, interval=0.2):
+    """The first true result of `condition()` within `timeout` seconds; None after that, or
+    as soon as `process` (when given) has ended."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        result = condition()
+        if result:
+            return result
+        if process is not None and process.poll() is not None:
+            return None
+        time.sleep(interval)
+    return None
 
 
 def wait_exit(process, timeout):
@@ -200,6 +243,13 @@ def project_version():
     """The one version, as the top-level CMakeLists.txt declares it."""
     text = (ROOT / "CMakeLists.txt").read_text()
     return re.search(r"project\(Veltarion VERSION (\d+\.\d+\.\d+)", text).group(1)
+
+
+def debian_package():
+    """The path of the Debian package that scripts/package makes for this version."""
+    arch = subprocess.run(["dpkg", "--print-architecture"], capture_output=True, text=True,
+                          check=True).stdout.strip()
+    return DIST / f"veltarion_{project_version()}_{arch}.deb"
 
 
 def require(path):

@@ -1,11 +1,13 @@
 """The Linux executable as an X11 screensaver hack: hosted in a daemon's window through
 --root (XSCREENSAVER_WINDOW, hexadecimal) or --window-id (decimal), several copies side by
-side, ended by signals, by the window's destruction or by the loss of the X server, and bad
-values turned away with one line."""
+side, ended by signals (at once, whatever frame is being drawn; xsecurelock's SIGUSR2 leaves
+them drawing), by the window's destruction or by the loss of the X server, and bad values
+turned away with one line."""
 
 import os
 import signal
 import subprocess
+import sys
 import time
 import unittest
 
@@ -13,6 +15,16 @@ import harness
 
 TEST_HOST = harness.LINUX_BUILD / "tests" / "e2e" / "veltarion-test-host"
 MAGENTA = (255, 0, 255)  # the host window's own background
+# An ending signal must not wait for the frame in flight: at 2560 x 1440 on Mesa's software
+# renderer a frame (before the resolution is lowered) takes seconds.
+LARGE = (2560, 1440)
+END_SECONDS = 1.0
+
+
+def our_window(env, host_window):
+    """The window a copy embedded in the host, from the GLFW property it set there."""
+    text = harness.window_property(env, host_window, "GLFW")
+    return int(text.split()[-1], 16) if text else None
 
 
 class TestHost:
@@ -73,10 +85,27 @@ class Hosted(unittest.TestCase):
             time.sleep(0.3)
         self.fail(f"{name}: nothing was drawn in the host's window")
 
-    def assert_ends_on(self, launched, signal_number):
+    def assert_ends_on(self, launched, signal_number, seconds=2):
         launched.process.send_signal(signal_number)
-        self.assertEqual(harness.wait_exit(launched.process, 2), 0,
+        self.assertEqual(harness.wait_exit(launched.process, seconds), 0,
                          f"signal {signal_number} did not end the copy with exit code 0 in time")
+
+    def test_sigusr2_leaves_it_drawing_and_sigusr1_ends_it(self):
+        """xsecurelock's notes about its password prompt: SIGUSR2 when it opens (keep
+        drawing), SIGUSR1 when it closes (end; the locker starts its saver again). The mark
+        on the host goes with the copy."""
+        host = self.new_host()
+        with self.launch(["--window-id", str(host.window)]) as launched:
+            self.wait_drawn(host, launched, "hosted-usr2.png")
+            window = our_window(self.env, host.window)
+            self.assertIsNotNone(window, "no GLFW property on the host while drawing")
+            launched.process.send_signal(signal.SIGUSR2)
+            frames = harness.frames_shown(self.env, 2, window)
+            self.assertIsNone(launched.process.poll(), "SIGUSR2 ended the copy")
+            self.assertGreaterEqual(frames, 3, "no frames drawn after SIGUSR2")
+            self.assertEqual(host.ask("has-property"), "yes")
+            self.assert_ends_on(launched, signal.SIGUSR1)
+            self.assertEqual(host.ask("has-property"), "no", "the GLFW property stayed")
 
     def test_copies_side_by_side_draw_and_end_on_signals(self):
         """Two hosted copies and a preview run at once: the hosted ones neither take nor
@@ -101,6 +130,24 @@ class Hosted(unittest.TestCase):
             self.assert_ends_on(by_variable, signal.SIGTERM)
             self.assert_ends_on(by_switch, signal.SIGHUP)
             self.assert_ends_on(preview, signal.SIGINT)
+
+    def test_a_close_request_ends_it_and_takes_the_mark_away(self):
+        """Ended by its own loop (a close request for its window) rather than a signal."""
+        host = self.new_host()
+        with self.launch(["--window-id", str(host.window)]) as launched:
+            self.wait_drawn(host, launched, "hosted-closed.png")
+            harness.run([str(harness.X11_CLOSE), str(our_window(self.env, host.window))],
+                        self.env, check=True)
+            self.assertEqual(harness.wait_exit(launched.process, 5), 0)
+            self.assertEqual(host.ask("has-property"), "no", "the GLFW property stayed")
+
+    def test_an_input_only_host_is_refused_with_one_line(self):
+        host = self.new_host()
+        window = host.ask("input-only")
+        result = subprocess.run([str(harness.LINUX_EXE), "--window-id", window], env=self.env,
+                                capture_output=True, text=True, timeout=30)
+        self.assertEqual(result.returncode, 0)
+        self.assertEqual(len(result.stderr.splitlines()), 1, result.stderr)
 
     def test_ends_when_the_host_window_is_destroyed(self):
         host = self.new_host()
@@ -133,6 +180,8 @@ class Hosted(unittest.TestCase):
             (["--window-id", "123456789"], {}, "no window 123456789"),
             (["--root"], {"XSCREENSAVER_WINDOW": "garbage"}, "is not a window id"),
             (["-root"], {"XSCREENSAVER_WINDOW": "0x7fffff0"}, "no window"),
+            (["/p", "123456789"], {}, "no window 123456789"),
+            (["/p"], {}, "no window 0"),
         ]
         for arguments, environment, expected in cases:
             with self.subTest(arguments=arguments, environment=environment):
@@ -144,6 +193,68 @@ class Hosted(unittest.TestCase):
                 lines = result.stderr.splitlines()
                 self.assertEqual(len(lines), 1, result.stderr)
                 self.assertIn(expected, lines[0])
+
+
+class EndingAtOnce(unittest.TestCase):
+    """SIGTERM and SIGUSR1 end a copy with exit code 0 at once while it draws a large frame,
+    hosted (the host's mark removed) or full screen."""
+
+    @classmethod
+    def setUpClass(cls):
+        harness.require(harness.LINUX_EXE)
+        harness.require(TEST_HOST)
+
+    def setUp(self):
+        self.xvfb = harness.Xvfb(*LARGE).start()
+        self.env = self.xvfb.env()
+
+    def tearDown(self):
+        self.xvfb.stop()
+
+    def wait_for_a_frame(self, launched, window):
+        """Returns once a frame of the sky shows in `window`: the next one is then being
+        drawn. (The window's background or the host's is one colour.)"""
+        x, y, _, _ = harness.window_geometry(self.env, window)
+
+        def sky_shown():
+            shot = harness.screenshot(self.env, harness.artifacts("ending-at-once.png"),
+                                      crop=(x, y, 64, 64))
+            return harness.image_stats(shot)[0] > 20
+        self.assertTrue(harness.poll_until(sky_shown, 120, launched.process), "no frame shown")
+
+    def assert_ends_at_once(self, launched, signal_number):
+        sent = time.monotonic()
+        launched.process.send_signal(signal_number)
+        code = harness.wait_exit(launched.process, 30)
+        took = time.monotonic() - sent
+        print(f"\n{self.id()}: {signal.Signals(signal_number).name} ended it in {took:.3f} s",
+              file=sys.stderr)
+        self.assertEqual(code, 0)
+        self.assertLess(took, END_SECONDS, f"signal {signal_number} took {took:.2f} s")
+
+    def test_hosted(self):
+        for signal_number in (signal.SIGTERM, signal.SIGUSR1):
+            with self.subTest(signal=signal_number.name):
+                host = TestHost(self.env)
+                try:
+                    self.assertEqual(host.ask("resize %d %d" % LARGE), "resized")
+                    with harness.Launched([str(harness.LINUX_EXE), "--window-id",
+                                           str(host.window)], self.env) as launched:
+                        window = harness.poll_until(lambda: our_window(self.env, host.window),
+                                                    60, launched.process)
+                        self.assertIsNotNone(window, "never attached to the host")
+                        self.wait_for_a_frame(launched, host.window)
+                        self.assert_ends_at_once(launched, signal_number)
+                        self.assertEqual(host.ask("has-property"), "no")
+                finally:
+                    host.stop()
+
+    def test_full_screen(self):
+        with harness.Launched([str(harness.LINUX_EXE), "/s"], self.env) as launched:
+            windows = harness.wait_for_windows(self.env, "^Veltarion$", 60, launched.process)
+            self.assertEqual(len(windows), 1)
+            self.wait_for_a_frame(launched, windows[0])
+            self.assert_ends_at_once(launched, signal.SIGUSR1)
 
 
 if __name__ == "__main__":

@@ -1,7 +1,11 @@
 """The Debian package that scripts/package builds: its files where xscreensaver and Debian
-expect them, its control fields, and the version from the one place it is kept."""
+expect them, its control fields, the version from the one place it is kept, a program built
+with Debian's hardening, and file times from the last commit."""
 
+import io
+import re
 import subprocess
+import tarfile
 import tempfile
 import unittest
 from pathlib import Path
@@ -14,11 +18,8 @@ DIST = harness.DIST
 class Package(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        version = harness.project_version()
-        arch = subprocess.run(["dpkg", "--print-architecture"], capture_output=True, text=True,
-                              check=True).stdout.strip()
-        cls.deb = harness.DIST / f"veltarion_{version}_{arch}.deb"
-        cls.version = version
+        cls.version = harness.project_version()
+        cls.deb = harness.debian_package()
         harness.require(cls.deb)
 
     def field(self, name):
@@ -81,6 +82,49 @@ class Package(unittest.TestCase):
                                 capture_output=True, text=True)
         self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
         self.assertNotIn("E: ", result.stdout)
+
+    def test_lintian_pedantic_finds_no_warning_and_no_hardening_tag(self):
+        result = subprocess.run(["lintian", "--pedantic", "--tag-display-limit", "0",
+                                 str(self.deb)], capture_output=True, text=True)
+        for line in result.stdout.splitlines():
+            self.assertFalse(line.startswith(("E:", "W:")), line)
+            self.assertNotIn("hardening", line)
+            self.assertNotIn("unneeded-section", line)
+
+    def readelf(self, program, *options):
+        return subprocess.run(["readelf", "-W", *options, str(program)], capture_output=True,
+                              text=True, check=True).stdout
+
+    def test_program_is_hardened_and_stripped(self):
+        with tempfile.TemporaryDirectory() as unpacked:
+            subprocess.run(["dpkg-deb", "-x", str(self.deb), unpacked], check=True)
+            program = Path(unpacked) / "usr/libexec/xscreensaver/veltarion"
+            self.assertIn("DYN (Position-Independent Executable file)",
+                          self.readelf(program, "-h"), "not PIE")
+            self.assertIn("GNU_RELRO", self.readelf(program, "-l"), "no RELRO")
+            dynamic = self.readelf(program, "-d")
+            self.assertRegex(dynamic, r"\(FLAGS\)\s+BIND_NOW|\(BIND_NOW\)", "no BIND_NOW")
+            imports = self.readelf(program, "--dyn-syms")
+            self.assertIn("__stack_chk_fail", imports, "no stack protector")
+            self.assertRegex(imports, r"__\w+_chk@", "no fortified calls")
+            sections = re.findall(r"^\s*\[\s*\d+\]\s+(\S+)", self.readelf(program, "-S"),
+                                  re.MULTILINE)
+            self.assertIn(".text", sections)
+            for unneeded in (".comment", ".note", ".symtab", ".debug_info"):
+                self.assertNotIn(unneeded, sections)
+
+    def test_every_file_time_is_the_last_commits(self):
+        commit_time = int(subprocess.run(["git", "-C", str(harness.ROOT), "log", "-1",
+                                          "--format=%ct"], capture_output=True, text=True,
+                                         check=True).stdout)
+        for part in ("--fsys-tarfile", "--ctrl-tarfile"):
+            data = subprocess.run(["dpkg-deb", part, str(self.deb)], capture_output=True,
+                                  check=True).stdout
+            with tarfile.open(fileobj=io.BytesIO(data)) as archive:
+                times = {member.name: member.mtime for member in archive.getmembers()}
+            self.assertTrue(times)
+            for name, mtime in times.items():
+                self.assertEqual(mtime, commit_time, f"{part} {name}")
 
 
 if __name__ == "__main__":

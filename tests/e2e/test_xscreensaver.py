@@ -32,16 +32,7 @@ programs: \\
 
 def our_processes():
     """Pids of running copies of the executable under test."""
-    target = os.path.realpath(harness.LINUX_EXE)
-    found = []
-    for entry in Path("/proc").iterdir():
-        if entry.name.isdigit():
-            try:
-                if os.path.realpath(entry / "exe") == target:
-                    found.append(int(entry.name))
-            except OSError:
-                pass
-    return found
+    return harness.processes_running(harness.LINUX_EXE)
 
 
 class XScreenSaver(unittest.TestCase):
@@ -78,8 +69,7 @@ class XScreenSaver(unittest.TestCase):
         shutil.rmtree(self.home, ignore_errors=True)
 
     def as_user(self, *command):
-        return ["runuser", "-u", USER, "--", "env", "-i", f"HOME={self.home}",
-                f"DISPLAY={self.xvfb.display}", "PATH=/usr/bin:/bin", *command]
+        return harness.as_user(USER, {"HOME": self.home, "DISPLAY": self.xvfb.display}, *command)
 
     def command(self, *arguments):
         return subprocess.run(self.as_user("xscreensaver-command", *arguments),

@@ -7,6 +7,8 @@
  *   children        how many windows the child contains, or "gone"
  *   resize W H      resizes the child; "resized"
  *   destroy         destroys the child (and whatever was embedded in it); "destroyed"
+ *   input-only      makes an InputOnly child of the top-level (nothing can be drawn into
+ *                   it); its window id in decimal
  *   quit            ends the program (also at end of input)
  */
 #include <stdio.h>
@@ -75,8 +77,19 @@ static void printChildren(Display* display, Window preview) {
     answer(line);
 }
 
+static void makeInputOnlyWindow(Display* display, Window topLevel) {
+    char line[32];
+    XSetWindowAttributes attributes;
+    Window window = XCreateWindow(display, topLevel, 0, 0, PreviewWidth, PreviewHeight, 0, 0,
+                                  InputOnly, CopyFromParent, 0, &attributes);
+    XMapWindow(display, window);
+    XSync(display, False);
+    snprintf(line, sizeof line, "%lu", (unsigned long)window);
+    answer(line);
+}
+
 /* Returns 0 when the program should end. */
-static int runCommand(Display* display, Window preview, const char* command) {
+static int runCommand(Display* display, Window topLevel, Window preview, const char* command) {
     unsigned int width = 0;
     unsigned int height = 0;
     if (strcmp(command, "quit") == 0) {
@@ -92,6 +105,8 @@ static int runCommand(Display* display, Window preview, const char* command) {
         XResizeWindow(display, preview, width, height);
         XSync(display, False);
         answer("resized");
+    } else if (strcmp(command, "input-only") == 0) {
+        makeInputOnlyWindow(display, topLevel);
     } else if (strcmp(command, "destroy") == 0) {
         XDestroyWindow(display, preview);
         XSync(display, False);
@@ -162,7 +177,7 @@ int main(void) {
             if (end > line && end[-1] == '\r') {
                 end[-1] = '\0';
             }
-            running = runCommand(display, preview, line);
+            running = runCommand(display, topLevel, preview, line);
             size_t consumed = (size_t)(end + 1 - line);
             memmove(line, end + 1, used - consumed + 1);
             used -= consumed;
