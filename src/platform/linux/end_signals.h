@@ -8,8 +8,9 @@
 //                            closes, after which it starts the saver again
 //   SIGUSR2                  ignored: xsecurelock's note that its password prompt opened; the
 //                            saver keeps drawing
-//   SIGSTOP, SIGCONT         left to the kernel: xscreensaver pauses and resumes its hacks so
-//   SIGKILL                  cannot be caught
+//   SIGSTOP, SIGCONT         left to the kernel: xscreensaver pauses and resumes hacks so
+//   SIGKILL                  cannot be caught; the marker's lock goes with the process, the
+//                            host's GLFW property stays
 #pragma once
 
 namespace veltarion::platform::posix {
