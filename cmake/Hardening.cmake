@@ -1,9 +1,9 @@
 # The Linux product is built with Debian's hardening flags, as dpkg-buildflags gives them for a
 # package that asks for all of them: _FORTIFY_SOURCE, the stack protector, format checks, full
 # RELRO with BIND_NOW (PIE is the compiler's default on Debian). The source directory is mapped
-# to "." in debug information, so the build does not depend on where the tree lies. Sanitizer
-# and fuzzer builds keep their own flags (_FORTIFY_SOURCE needs optimisation, and it hides
-# calls from the sanitizers).
+# to "." in debug information, so the build does not depend on where the tree lies. Debug,
+# sanitizer and fuzzer builds keep their own flags (_FORTIFY_SOURCE needs optimisation, and it
+# hides calls from the sanitizers).
 find_program(VELTARION_DPKG_BUILDFLAGS dpkg-buildflags)
 if(NOT VELTARION_DPKG_BUILDFLAGS)
   message(WARNING "dpkg-buildflags not found: the Linux build is not hardened")
