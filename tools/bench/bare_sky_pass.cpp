@@ -1,5 +1,4 @@
 #include "bare_sky_pass.h"
-#include "resources/resource_ids.h"
 
 #include <array>
 
@@ -11,8 +10,8 @@ constexpr int NoiseSide = 256;
 constexpr std::array<float, 12> Corners = {-1, -1, 0, 1, -1, 0, -1, 1, 0, 1, 1, 0};
 }  // namespace
 
-BareSkyPass::BareSkyPass()
-    : program_(std::make_unique<GLFWProgram>(IDR_SKY_VERTEX_SHADER, IDR_SKY_FRAGMENT_SHADER)),
+BareSkyPass::BareSkyPass(int fragmentShaderId)
+    : program_(std::make_unique<GLFWProgram>(IDR_SKY_VERTEX_SHADER, fragmentShaderId)),
       noise_(std::make_unique<BitmapTexture>(IDB_NOISE, NoiseSide)) {
     gl::glGenBuffers(1, &vertexBuffer_);
     gl::glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);

@@ -1,6 +1,6 @@
 // The sky shaders alone over one rectangle: program, noise texture, one vertex buffer and a
 // draw call, with none of the scene around them. The baseline the scene's frame cost is
-// compared with.
+// compared with; built with the literal fragment stage, the baseline of the shipped one.
 #pragma once
 
 #include <memory>
@@ -8,12 +8,14 @@
 #include "gl/entry_points.h"
 #include "render/bitmap_texture.h"
 #include "render/glfw_program.h"
+#include "resources/resource_ids.h"
 
 namespace veltarion::tools {
 
 class BareSkyPass {
   public:
-    BareSkyPass();
+    // The fragment stage from text resource `fragmentShaderId` (the shipped one by default).
+    explicit BareSkyPass(int fragmentShaderId = IDR_SKY_FRAGMENT_SHADER);
     // Ray-marches a width x height viewport at `time` and waits for the driver to finish.
     void drawAndFinish(int width, int height, float time);
 

@@ -3,11 +3,14 @@
 //   veltarion-bench scene --size WxH [--small S] --frames N   median ms of frame + glFinish
 //   veltarion-bench bare  --size WxH --frames N               median ms of the bare shaders
 //   veltarion-bench pair  --size WxH [--small S] --frames N   both, frame by frame in turn
+//   veltarion-bench stages --size WxH --frames N              literal and shipped fragment
+//                                                             stage, bare, in turn
 //   veltarion-bench cpu   --frames N                          ns per frame, no-op OpenGL
 //   veltarion-bench renderer                                  the driver's renderer string
 //   veltarion-bench run --seconds N                           the full-screen screensaver
 // Each measurement prints one number on standard output (pair: the scene's, the bare
-// shaders' over the ray-marched size and the median ratio of frames taken in turn); run prints what
+// shaders' over the ray-marched size and the median ratio of frames taken in turn; stages: the
+// shipped stage's, the literal one's and the median ratio shipped / literal); run prints what
 // the screensaver does as it happens (see screensaver_run.h).
 #include <GLFW/glfw3.h>
 
@@ -19,6 +22,7 @@
 #include <vector>
 
 #include "bare_sky_pass.h"
+#include "literal_sky_shader.h"
 #include "gl/recording_gl.h"
 #include "render_options.h"
 #include "render_window.h"
@@ -51,6 +55,7 @@ int usage(const std::string& error) {
                  "usage: veltarion-bench scene --size WxH [--small S] --frames N\n"
                  "       veltarion-bench bare --size WxH --frames N\n"
                  "       veltarion-bench pair --size WxH [--small S] --frames N\n"
+                 "       veltarion-bench stages --size WxH --frames N\n"
                  "       veltarion-bench cpu --frames N\n"
                  "       veltarion-bench renderer\n"
                  "       veltarion-bench run --seconds N\n",
@@ -71,7 +76,7 @@ bool parse(int argc, char** argv, BenchOptions& options, std::string& error) {
         return true;
     }
     if (options.kind != "scene" && options.kind != "bare" && options.kind != "pair" &&
-        options.kind != "cpu")
+        options.kind != "stages" && options.kind != "cpu")
         return error = "unknown measurement '" + options.kind + "'", false;
     bool haveSize = false;
     for (int i = 2; i < argc; i += 2) {
@@ -144,31 +149,49 @@ double sceneFrameMs(const BenchOptions& options) {
     return medianFrameMs(options.frames, sceneFrame);
 }
 
-// A scene frame and a bare frame over the pixels the scene ray-marches, in turn, so that a
-// change in the machine's load during the run slows both alike. Prints both medians and the
-// median of the ratios of neighbouring frames.
+// Frames of two kinds taken in turn, so that a change in the machine's load during the run
+// slows both alike. Prints the median time of each and the median of the ratios first /
+// second of neighbouring frames. The first frame of each kind, which also pays for the
+// driver's shader compilation, is not measured.
+template <typename First, typename Second>
+void printAlternatingFrameMs(int frames, First first, Second second) {
+    first();
+    second();
+    std::vector<double> firstMs;
+    std::vector<double> secondMs;
+    std::vector<double> ratios;
+    for (int i = 0; i < frames; ++i) {
+        Clock::time_point start = Clock::now();
+        first();
+        firstMs.push_back(millisecondsSince(start));
+        start = Clock::now();
+        second();
+        secondMs.push_back(millisecondsSince(start));
+        ratios.push_back(firstMs.back() / secondMs.back());
+    }
+    std::printf("%.3f %.3f %.4f\n", median(firstMs), median(secondMs), median(ratios));
+}
+
+// A scene frame and a bare frame over the pixels the scene ray-marches: both medians and the
+// median ratio scene / bare.
 void printPairedFrameMs(const BenchOptions& options) {
     setupSettledScene(options);
     tools::BareSkyPass pass;
     const int bareWidth = options.smallSide > 0 ? options.smallSide : options.width;
     const int bareHeight = options.smallSide > 0 ? options.smallSide : options.height;
-    const auto bareFrame = [&] { pass.drawAndFinish(bareWidth, bareHeight, BenchTime); };
-    // The first frames also pay for the driver's shader compilation.
-    sceneFrame();
-    bareFrame();
-    std::vector<double> scene;
-    std::vector<double> bare;
-    std::vector<double> ratios;
-    for (int i = 0; i < options.frames; ++i) {
-        Clock::time_point start = Clock::now();
-        sceneFrame();
-        scene.push_back(millisecondsSince(start));
-        start = Clock::now();
-        bareFrame();
-        bare.push_back(millisecondsSince(start));
-        ratios.push_back(scene.back() / bare.back());
-    }
-    std::printf("%.3f %.3f %.4f\n", median(scene), median(bare), median(ratios));
+    printAlternatingFrameMs(options.frames, sceneFrame,
+                            [&] { pass.drawAndFinish(bareWidth, bareHeight, BenchTime); });
+}
+
+// The shipped fragment stage and the one written literally from its algorithm, bare, at the
+// same size and time: both medians (shipped first) and the median ratio shipped / literal.
+void printStageFrameMs(const BenchOptions& options) {
+    tools::overlayLiteralSkyFragmentShader();
+    tools::BareSkyPass literal(tools::LiteralSkyFragmentShaderId);
+    tools::BareSkyPass shipped;
+    printAlternatingFrameMs(
+        options.frames, [&] { shipped.drawAndFinish(options.width, options.height, BenchTime); },
+        [&] { literal.drawAndFinish(options.width, options.height, BenchTime); });
 }
 
 double bareFrameMs(const BenchOptions& options) {
@@ -205,8 +228,11 @@ int main(int argc, char** argv) {
         return 0;
     }
     double result = 0.0;
-    if (options.kind == "pair") {
-        printPairedFrameMs(options);
+    if (options.kind == "pair" || options.kind == "stages") {
+        if (options.kind == "pair")
+            printPairedFrameMs(options);
+        else
+            printStageFrameMs(options);
         tools::closeRenderWindow(window);
         return 0;
     }
