@@ -2,6 +2,11 @@
 // Cloud sky. Mode 0 ray-marches the sky, the sun and a layer of volumetric clouds for every
 // pixel of the viewport; mode 1 copies the square that mode 0 drew into the off-screen
 // texture, cropped to the window's aspect ratio. Any other mode draws nothing.
+//
+// Mode 0 skips work whose result is already decided, and only that: every sample that can add
+// to the picture gets the value the plain formulas give. Noise lies in 0..1, so the octaves
+// still to come bound a density from both sides; a sample of density 0 adds exactly nothing;
+// and the march ends where no later sample can add anything.
 
 uniform float iTime;
 uniform float viewportWidth;
@@ -23,6 +28,13 @@ const vec3 camVel = vec3(-3.0, 0.0, 0.0);
 const float samplesCurvature = 0.0;
 // normalize(-1, 0, -1), written out: GLSL 1.10 allows no function call in a constant.
 const vec3 sundir = vec3(-0.70710678, 0.0, -0.70710678);
+
+// What the noise octaves can still add to a density, 2.75 times the sum of the weights of the
+// octaves not read yet: before the first 2.75 * 0.9375, then 2.75 * 0.4375 and so on. Single
+// precision sums of at most four terms stray from these by far less than BOUND_SLACK.
+const float BOUND_SLACK = 0.001;
+// No density above this height: the base shape reaches at most 0.1 + 0.8 - height.
+const float CLOUD_TOP = 0.9 + 2.578125 + BOUND_SLACK;
 
 vec3 sky(vec3 rd)
 {
@@ -67,26 +79,17 @@ float noise(vec3 x)
 	return mix(texel.y, texel.x, f.z);
 }
 
-// Colour (rgb) and density (a) of the cloud layer at p: an undulating slab thinning with
-// height, broken up by four octaves of noise. Thin cloud is warm and bright, dense cloud grey.
-vec4 map(vec3 p)
+// Height part of the cloud layer's density at p: an undulating slab thinning with height.
+float shape(vec3 p)
 {
-	float d = 0.1 + 0.8 * sin(0.6 * p.z) * sin(0.5 * p.x) - p.y;
+	return 0.1 + 0.8 * sin(0.6 * p.z) * sin(0.5 * p.x) - p.y;
+}
 
-	vec3 q = p;
-	float f = 0.5 * noise(q);
-	q = q * 2.02;
-	f += 0.25 * noise(q);
-	q = q * 2.03;
-	f += 0.125 * noise(q);
-	q = q * 2.01;
-	f += 0.0625 * noise(q);
-
-	d += 2.75 * f;
-	d = clamp(d, 0.0, 1.0);
-
+// Colour of cloud of density d: thin cloud is warm and bright, dense cloud grey.
+vec3 cloudColour(float d)
+{
 	vec3 base = 1.15 * vec3(1.0, 0.95, 0.8) + vec3(1.0, 0.0, 0.0) * exp2(d * 10.0 - 10.0);
-	return vec4(mix(base, vec3(0.7, 0.7, 0.7), d), d);
+	return mix(base, vec3(0.7, 0.7, 0.7), d);
 }
 
 // The sample spacing wanted at depth t: 32 samples over depths 0 to DIST_MAX with a density
@@ -158,29 +161,101 @@ vec4 raymarch(vec3 ro, vec3 rd)
 	firstT(t, dt, wt, even);
 
 	for (int i = 0; i < SAMPLE_COUNT; i++) {
-		// Behind opaque cloud nothing more can show.
+		// Behind opaque cloud nothing more can show: every later sample would be skipped.
 		if (sum.a > 0.99) {
-			continue;
+			break;
+		}
+		// Fade out the far clouds before the samples run out. t only grows, so once the fade
+		// is 0 it stays 0 and no later sample adds anything.
+		float fade = 1.0 - clamp((t / (0.3 * DIST_MAX) - 0.85) / 0.15, 0.0, 1.0);
+		if (fade <= 0.0) {
+			break;
 		}
 
 		vec3 pos = ro + t * rd;
-		vec4 col = map(pos);
+		// A ray climbing above the highest cloud meets none further along.
+		if (rd.y >= 0.0 && pos.y > CLOUD_TOP) {
+			break;
+		}
+		vec3 sunPos = pos + 0.6 * sundir;
+		float sunShape = shape(sunPos);
 
-		// Lit where the density falls towards the sun.
-		float dif = clamp((col.a - map(pos + 0.6 * sundir).a) / 0.6, 0.0, 1.0);
-		vec3 lin = 1.35 * vec3(0.51, 0.53, 0.63) + 0.55 * vec3(0.85, 0.57, 0.3) * dif;
-		col.rgb *= lin;
-		col.rgb *= col.rgb;
+		// The density here and, where that is above 0, the density towards the sun: the sum
+		// of a shape and four octaves of noise, clamped to 0..1. The octaves are read one at
+		// a time, and only while the clamp's result is open: it is `low` once the octaves
+		// still to come cannot lift the sum above `low`, and `high` once those read reach it.
+		// For the density here that is 0 and 1. The lighting difference clamps to 0 where the
+		// density towards the sun reaches a, and to 1 where it stays 0.6 below a.
+		float a = 0.0;
+		float towardsSun = 0.0;
+		bool lighting = false;
+		float low = 0.0;
+		float high = 1.0;
+		float d0 = shape(pos);
+		vec3 q0 = pos;
+		float f = 0.0;
+		float weight = 0.5;
+		bool done = d0 + 2.578125 + BOUND_SLACK <= low;
+		for (int octave = 0; octave < 8; octave++) {
+			if (done) {
+				break;
+			}
+			// The octaves' points, written as the plain formula has them.
+			vec3 q1 = q0 * 2.02;
+			vec3 q2 = q1 * 2.03;
+			vec3 q3 = q2 * 2.01;
+			vec3 q = weight == 0.5 ? q0 : (weight == 0.25 ? q1 : (weight == 0.125 ? q2 : q3));
+			f += weight * noise(q);
+			float d = d0 + 2.75 * f;
+			float value = clamp(d, 0.0, 1.0);
+			bool decided = weight == 0.0625;
+			if (d >= high) {
+				value = high;
+				decided = true;
+			} else if (d + 2.75 * (weight - 0.0625) + BOUND_SLACK <= low) {
+				value = low;
+				decided = true;
+			}
+			if (!decided) {
+				weight *= 0.5;
+			} else if (lighting) {
+				towardsSun = value;
+				done = true;
+			} else if (value > 0.0) {
+				a = value;
+				lighting = true;
+				low = max(a - 0.6 - BOUND_SLACK, 0.0);
+				high = a;
+				d0 = sunShape;
+				q0 = sunPos;
+				f = 0.0;
+				weight = 0.5;
+				if (d0 + 2.578125 + BOUND_SLACK <= low) {
+					towardsSun = low;
+					done = true;
+				}
+			} else {
+				done = true;
+			}
+		}
 
-		col.a *= 0.35;
-		col.rgb *= col.a;
+		// A sample of density 0 adds exactly 0 to every component of the sum.
+		if (a > 0.0) {
+			vec4 col = vec4(cloudColour(a), a);
 
-		// Fade out the far clouds before the samples run out.
-		float fade = 1.0 - clamp((t / (0.3 * DIST_MAX) - 0.85) / 0.15, 0.0, 1.0);
+			// Lit where the density falls towards the sun.
+			float dif = clamp((col.a - towardsSun) / 0.6, 0.0, 1.0);
+			vec3 lin = 1.35 * vec3(0.51, 0.53, 0.63) + 0.55 * vec3(0.85, 0.57, 0.3) * dif;
+			col.rgb *= lin;
+			col.rgb *= col.rgb;
 
-		float w = dt * sampleWt(wt, even);
-		w = sqrt(w / 5.0) * 5.0;
-		sum += w * col * (1.0 - sum.a) * fade;
+			col.a *= 0.35;
+			col.rgb *= col.a;
+
+			float w = dt * sampleWt(wt, even);
+			w = sqrt(w / 5.0) * 5.0;
+			sum += w * col * (1.0 - sum.a) * fade;
+		}
 
 		nextT(t, dt, wt, even);
 	}
@@ -205,11 +280,15 @@ void main()
 		vec3 vv = normalize(cross(ww, uu));
 		vec3 rd = normalize(p.x * uu + 1.2 * p.y * vv + 1.5 * ww);
 
-		vec3 col = sky(rd);
-
 		// Dividing by the view component makes t a depth along the view direction, so the
 		// samples of all pixels lie on common planes.
 		vec4 clouds = raymarch(ro, rd / mix(dot(rd, ww), 1.0, samplesCurvature));
+
+		// Under full cover the sky's weight in the mix is 0.
+		vec3 col = vec3(0.0);
+		if (clouds.a < 1.0) {
+			col = sky(rd);
+		}
 		col = mix(col, clouds.rgb, clouds.a);
 
 		col = clamp(col, 0.0, 1.0);

@@ -1,6 +1,7 @@
 // The sky program built from the real shader resources by the real driver (Mesa), drawn over
 // small off-screen targets and read back: mode 0 against a CPU port of the fragment
-// formulas, mode 1 against the texels its crop names, other modes against the cleared target.
+// formulas and against the fragment stage written literally from its algorithm, mode 1
+// against the texels its crop names, other modes against the cleared target.
 #include <gtest/gtest.h>
 
 #ifndef GLFW_INCLUDE_NONE
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <ostream>
 #include <string>
@@ -21,6 +23,7 @@
 #include "gl/entry_points.h"
 #include "gl/gl_loader.h"
 #include "gl/sky_shader_cpu_port.h"
+#include "literal_sky_shader.h"
 #include "platform/platform.h"
 #include "support/seam_recorder.h"
 #include "render/bitmap_texture.h"
@@ -85,6 +88,8 @@ class SkyShaderInContext : public ::testing::Test {
 
         seams_ = new fakes::SeamRecorder;
         program_ = new GLFWProgram(IDR_SKY_VERTEX_SHADER, IDR_SKY_FRAGMENT_SHADER);
+        tools::overlayLiteralSkyFragmentShader();
+        literal_ = new GLFWProgram(IDR_SKY_VERTEX_SHADER, tools::LiteralSkyFragmentShaderId);
         noise_ = new BitmapTexture(IDB_NOISE, NoiseSize);
 
         std::vector<float> noiseTexels(static_cast<std::size_t>(NoiseSize * NoiseSize * 4));
@@ -105,6 +110,7 @@ class SkyShaderInContext : public ::testing::Test {
         gl::glDeleteBuffers(1, &quad_);
         delete noiseSampler_;
         delete noise_;
+        delete literal_;
         delete program_;
         delete seams_;
         restoreOpenGLEntryPoints(saved_);
@@ -119,21 +125,22 @@ class SkyShaderInContext : public ::testing::Test {
         glfwMakeContextCurrent(window_);
     }
 
-    // Draws the quad with the sky program; the frame's texture units: noise on 1, clouds on 0.
+    // Draws the quad with the sky program (or `program`); the frame's texture units: noise on
+    // 1, clouds on 0.
     static void draw(float iTime, int width, int height, int renderMode,
-                     float cloudsTextureSize = 1024.0f) {
-        program_->use();
-        gl::glUniform1f(program_->uniformLocation("iTime"), iTime);
-        gl::glUniform1f(program_->uniformLocation("viewportWidth"), static_cast<float>(width));
-        gl::glUniform1f(program_->uniformLocation("viewportHeight"), static_cast<float>(height));
-        gl::glUniform1i(program_->uniformLocation("noiseTexture"), 1);
-        gl::glUniform1i(program_->uniformLocation("cloudsTexture"), 0);
-        gl::glUniform1f(program_->uniformLocation("cloudsTextureSize"), cloudsTextureSize);
-        gl::glUniform1i(program_->uniformLocation("renderMode"), renderMode);
+                     float cloudsTextureSize = 1024.0f, GLFWProgram* program = program_) {
+        program->use();
+        gl::glUniform1f(program->uniformLocation("iTime"), iTime);
+        gl::glUniform1f(program->uniformLocation("viewportWidth"), static_cast<float>(width));
+        gl::glUniform1f(program->uniformLocation("viewportHeight"), static_cast<float>(height));
+        gl::glUniform1i(program->uniformLocation("noiseTexture"), 1);
+        gl::glUniform1i(program->uniformLocation("cloudsTexture"), 0);
+        gl::glUniform1f(program->uniformLocation("cloudsTextureSize"), cloudsTextureSize);
+        gl::glUniform1i(program->uniformLocation("renderMode"), renderMode);
         gl::glActiveTexture(GL_TEXTURE1);
         gl::glBindTexture(GL_TEXTURE_2D, noise_->textureId());
 
-        const GLint position = program_->attributeLocation("position");
+        const GLint position = program->attributeLocation("position");
         gl::glBindBuffer(GL_ARRAY_BUFFER, quad_);
         gl::glEnableVertexAttribArray(static_cast<GLuint>(position));
         gl::glVertexAttribPointer(static_cast<GLuint>(position), 2, GL_FLOAT, GL_FALSE, 0, nullptr);
@@ -143,6 +150,8 @@ class SkyShaderInContext : public ::testing::Test {
 
     static inline GLFWwindow* window_ = nullptr;
     static inline GLFWProgram* program_ = nullptr;
+    // The fragment stage written literally from its algorithm, with no short cut.
+    static inline GLFWProgram* literal_ = nullptr;
     static inline BitmapTexture* noise_ = nullptr;
     static inline skyport::RepeatSampler* noiseSampler_ = nullptr;
     static inline GLuint quad_ = 0;
@@ -154,6 +163,9 @@ class SkyShaderInContext : public ::testing::Test {
 
 constexpr int Width = 64;
 constexpr int Height = 48;
+// Moments of the flight: the camera deep in dense cloud, and cloud in front of the sun.
+constexpr float DenseCloudTime = 235.5f;
+constexpr float SunCloudTime = 33.0f;
 
 // Measured on llvmpipe: the driver and the port agree to within one 8-bit step on every
 // pixel at both times (rounding of exp2, log2 and sin, and the last bit of the bilinear
@@ -320,6 +332,77 @@ TEST_F(SkyShaderInContext, ModeZeroShowsSunSideOpenSkyDenseCloudAndVignette) {
     EXPECT_GT(largestDifference(readBack(drawnAt[0], Width, denseCloud.x, denseCloud.y),
                                 readBack(drawnAt[1], Width, denseCloud.x, denseCloud.y)),
               30);
+}
+
+// The shipped stage skips the work whose result is already decided; the literal one does all
+// of it. Both draw the same moments at the same sizes and must agree on every pixel to within
+// one 8-bit step. How many pixels differ at all is printed and recorded per case.
+TEST_F(SkyShaderInContext, ModeZeroMatchesTheLiteralStageOnEveryPixel) {
+    struct Moment {
+        const char* what;
+        float iTime;
+    };
+    const Moment moments[] = {
+        {"start", 0.0f},
+        {"dense cloud close to the camera", DenseCloudTime},
+        {"cloud before the low sun", SunCloudTime},
+        {"an hour in", 3600.0f},
+        {"a day in", 86400.0f},
+    };
+    struct Viewport {
+        const char* what;
+        int width;
+        int height;
+    };
+    // The wide one shows the sun on its left, at 45 degrees from the view.
+    const Viewport viewports[] = {
+        {"wide", 200, 64}, {"tall", 64, 144}, {"square", 96, 96}, {"preview", 152, 112}};
+
+    for (const Moment& moment : moments) {
+        for (const Viewport& viewport : viewports) {
+            SCOPED_TRACE(std::string(moment.what) + ", " + viewport.what);
+            OffscreenTarget target(viewport.width, viewport.height);
+            ASSERT_TRUE(target.complete());
+            draw(moment.iTime, viewport.width, viewport.height, 0, 1024.0f, literal_);
+            const std::vector<std::uint8_t> literal = target.read();
+            draw(moment.iTime, viewport.width, viewport.height, 0);
+            const std::vector<std::uint8_t> shipped = target.read();
+
+            int differing = 0;
+            int worst = 0;
+            for (int y = 0; y < viewport.height; ++y) {
+                for (int x = 0; x < viewport.width; ++x) {
+                    const Rgb8 expected = readBack(literal, viewport.width, x, y);
+                    const Rgb8 actual = readBack(shipped, viewport.width, x, y);
+                    const int difference = largestDifference(expected, actual);
+                    if (difference == 0) continue;
+                    ++differing;
+                    worst = std::max(worst, difference);
+                    EXPECT_LE(difference, 1) << "pixel (" << x << ", " << y << "): shipped "
+                                             << actual << ", literal " << expected;
+                }
+            }
+            std::printf("  %-32s %-8s %3dx%-3d  %5d of %5d pixels differ, by at most %d\n",
+                        moment.what, viewport.what, viewport.width, viewport.height, differing,
+                        viewport.width * viewport.height, worst);
+            RecordProperty(std::string("differingPixels ") + moment.what + " " + viewport.what,
+                           differing);
+        }
+    }
+
+    // The dense moment really has opaque cloud close by, where the march ends early and the
+    // sky is not needed, and the sun's moment cloud lit from behind.
+    // The moments are what they stand for: at the dense one the cloud reaches the camera's
+    // height straight ahead and is opaque below it, where the march ends early and the sky is
+    // not needed; at the sun's one cloud partly covers the sun (window position (52, 32)).
+    const skyport::SkyUniforms square{DenseCloudTime, 96.0f, 96.0f};
+    EXPECT_GT(skyport::shadeMode0(*noiseSampler_, square, 48.5f, 48.5f).cloudCoverage, 0.4f);
+    EXPECT_GT(skyport::shadeMode0(*noiseSampler_, square, 48.5f, 20.5f).cloudCoverage, 0.99f);
+    const skyport::SkyUniforms wide{SunCloudTime, 200.0f, 64.0f};
+    const float coverageOnSun =
+        skyport::shadeMode0(*noiseSampler_, wide, 52.5f, 32.5f).cloudCoverage;
+    EXPECT_GT(coverageOnSun, 0.05f);
+    EXPECT_LT(coverageOnSun, 0.99f);
 }
 
 TEST_F(SkyShaderInContext, ModeOneCopiesTheTexelsOfTheSquareCroppedToTheAspect) {
