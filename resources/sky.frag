@@ -29,12 +29,13 @@ const float samplesCurvature = 0.0;
 // normalize(-1, 0, -1), written out: GLSL 1.10 allows no function call in a constant.
 const vec3 sundir = vec3(-0.70710678, 0.0, -0.70710678);
 
-// What the noise octaves can still add to a density, 2.75 times the sum of the weights of the
-// octaves not read yet: before the first 2.75 * 0.9375, then 2.75 * 0.4375 and so on. Single
-// precision sums of at most four terms stray from these by far less than BOUND_SLACK.
+// The most the four noise octaves can add to a density, noise lying in 0..1: 2.75 times the
+// sum of their weights 0.5 + 0.25 + 0.125 + 0.0625. After the octave of weight w, those still
+// to come can add 2.75 * (w - 0.0625). Single precision sums stray from these by far less than
+// BOUND_SLACK, which every bound keeps in hand.
+const float NOISE_REACH = 2.578125;
 const float BOUND_SLACK = 0.001;
-// No density above this height: the base shape reaches at most 0.1 + 0.8 - height.
-const float CLOUD_TOP = 0.9 + 2.578125 + BOUND_SLACK;
+const float CLOUD_TOP = 0.9 + NOISE_REACH + BOUND_SLACK;
 
 vec3 sky(vec3 rd)
 {
@@ -177,6 +178,7 @@ vec4 raymarch(vec3 ro, vec3 rd)
 		if (rd.y >= 0.0 && pos.y > CLOUD_TOP) {
 			break;
 		}
+		// Taken here once rather than in the read loop below, where it would cost on every read.
 		vec3 sunPos = pos + 0.6 * sundir;
 		float sunShape = shape(sunPos);
 
@@ -195,7 +197,7 @@ vec4 raymarch(vec3 ro, vec3 rd)
 		vec3 q0 = pos;
 		float f = 0.0;
 		float weight = 0.5;
-		bool done = d0 + 2.578125 + BOUND_SLACK <= low;
+		bool done = d0 + NOISE_REACH + BOUND_SLACK <= low;
 		for (int octave = 0; octave < 8; octave++) {
 			if (done) {
 				break;
@@ -230,7 +232,7 @@ vec4 raymarch(vec3 ro, vec3 rd)
 				q0 = sunPos;
 				f = 0.0;
 				weight = 0.5;
-				if (d0 + 2.578125 + BOUND_SLACK <= low) {
+				if (d0 + NOISE_REACH + BOUND_SLACK <= low) {
 					towardsSun = low;
 					done = true;
 				}
