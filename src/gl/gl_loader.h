@@ -14,7 +14,7 @@ namespace veltarion {
 // Every OpenGL function the running program calls; checkRequiredEntryPoints() refuses to go
 // on without them. (glDeleteBuffers is only called when a drawable is destroyed, which never
 // happens while the screensaver runs.)
-inline constexpr std::array<std::string_view, 41> RequiredOpenGLEntryPoints = {
+inline constexpr std::array<std::string_view, 44> RequiredOpenGLEntryPoints = {
     "glCullFace",
     "glFrontFace",
     "glTexParameteri",
@@ -56,6 +56,9 @@ inline constexpr std::array<std::string_view, 41> RequiredOpenGLEntryPoints = {
     "glFramebufferTexture",
     "glTexStorage2D",
     "glDrawArrays",
+    "glFinish",
+    "glDeleteFramebuffers",
+    "glDeleteTextures",
 };
 
 // Where the loader gets its addresses from. The default is the platform's lookup; tests hand

@@ -67,13 +67,26 @@ void drawSmallResolution(SceneVariables& scene, const WindowSize& window) {
     scene.squareCopy->draw(window.width, window.height, side);
 }
 
+struct DecisionSample {
+    int count;  // samples so far, this one included
+    float milliseconds;
+};
+
+// Alone, a window's frame period is what its drawing costs, paced by the display. Sharing the
+// loop, the period is every window's drawing plus the wait: the window's own cost decides.
+DecisionSample decisionSample(const SceneVariables& scene) {
+    if (scene.decidesFromDrawingCost)
+        return {scene.drawingCost->count(), scene.drawingCost->lastCost()};
+    return {scene.frameStatistics->count(), scene.frameStatistics->lastPeriod()};
+}
+
 void decideResolutionOnce(SceneVariables& scene, const WindowSize& window) {
     if (scene.resolutionDecided) return;
     // This frame's tick recorded period number count(); each one is summed here exactly once.
-    const FrameStatistics& statistics = *scene.frameStatistics;
-    if (statistics.count() <= WarmUpPeriodCount) return;
-    scene.decisionPeriodsTotalMs += statistics.lastPeriod();
-    if (statistics.count() < WarmUpPeriodCount + DecisionPeriodCount) return;
+    const auto [count, lastMs] = decisionSample(scene);
+    if (count <= WarmUpPeriodCount) return;
+    scene.decisionPeriodsTotalMs += lastMs;
+    if (count < WarmUpPeriodCount + DecisionPeriodCount) return;
 
     const float averageMs = scene.decisionPeriodsTotalMs / static_cast<float>(DecisionPeriodCount);
     const std::int64_t windowPixels = static_cast<std::int64_t>(window.width) * window.height;
@@ -103,10 +116,13 @@ void renderFrame() {
     gl::glUniform1i(scene.cloudsTextureLocation, CloudsTextureUnit);
     gl::glUniform1i(scene.noiseTextureLocation, NoiseTextureUnit);
 
+    const bool measuresCost = scene.decidesFromDrawingCost && !scene.resolutionDecided;
+    if (measuresCost) scene.drawingCost->begin();
     if (scene.resolutionMode == ResolutionMode::Full)
         drawFullResolution(scene, window);
     else
         drawSmallResolution(scene, window);
+    if (measuresCost) scene.drawingCost->end();
 
     decideResolutionOnce(scene, window);
 }

@@ -13,6 +13,15 @@ SceneVariables* firstScene();
 // (borrowed; it must outlive the scene).
 SceneVariables* addScene(const WindowSize* windowSize);
 void makeSceneCurrent(SceneVariables* scene);
+// With its window's context current: deletes what the scene made for that context alone (its
+// off-screen target), releases its objects and forgets it; the first scene is current
+// afterwards. For a window that closes while the others go on; the first scene stays.
+void removeScene(SceneVariables* scene);
+// How many windows each pass of the loop draws, 1 unless told; read when a scene is built.
+// A scene built for one window decides its resolution from the period between its frames; one
+// built while there are more (where that period holds every window's drawing and the wait for
+// the display) decides from what its own drawing costs.
+void setDrawnWindowCount(int count);
 
 // Builds the current scene once, with its window's context current. The first scene built
 // makes what OpenGL contexts can share: the sky program, the noise texture, the sky's

@@ -44,6 +44,8 @@ void setupScene() {
     scene.frameStatistics = frameClock() != nullptr
                                 ? std::make_unique<FrameStatistics>(frameClock())
                                 : std::make_unique<FrameStatistics>();
+    scene.drawingCost = std::make_unique<DrawingCostMeter>(frameClock());
+    scene.decidesFromDrawingCost = severalWindowsDrawn();
     scene.programRegistry = shared ? shared->programRegistry : std::make_shared<ProgramRegistry>();
     scene.sceneState = std::make_unique<SceneState>(0.0f);
     scene.camera = std::make_unique<Camera>(0.0f, 0.0f, CameraDistance);

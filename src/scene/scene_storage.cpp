@@ -1,4 +1,5 @@
 // The scenes of all windows and the current one.
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -12,6 +13,7 @@ namespace {
 struct Scenes {
     std::vector<std::unique_ptr<SceneVariables>> all;  // the first one always present
     SceneVariables* current = nullptr;
+    int drawnWindows = 1;
 };
 
 Scenes& scenes() {
@@ -51,6 +53,27 @@ void makeSceneCurrent(SceneVariables* scene) {
     scenes().current = scene;
 }
 
+void removeScene(SceneVariables* scene) {
+    Scenes& every = scenes();
+    const auto found = std::find_if(every.all.begin() + 1, every.all.end(),
+                                    [scene](const auto& kept) { return kept.get() == scene; });
+    if (found == every.all.end()) return;
+    // A framebuffer dies with its context, but the texture lives on in the shared objects.
+    gl::glDeleteFramebuffers(1, &scene->frameBuffer);
+    gl::glDeleteTextures(1, &scene->frameBufferTexture);
+    releaseScene(*scene);
+    every.all.erase(found);
+    every.current = every.all.front().get();
+}
+
+void setDrawnWindowCount(int count) {
+    scenes().drawnWindows = count;
+}
+
+bool severalWindowsDrawn() {
+    return scenes().drawnWindows > 1;
+}
+
 void releaseScene(SceneVariables& scene) {
     const WindowSize* windowSize = scene.windowSize;
     // The drawable borrows the others, so it goes first.
@@ -68,6 +91,7 @@ void teardownScene() {
     }
     releaseScene(*every.all.front());
     every.current = every.all.front().get();
+    every.drawnWindows = 1;
 }
 
 }  // namespace veltarion

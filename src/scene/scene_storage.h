@@ -11,5 +11,7 @@ inline constexpr const char* SkyProgramName = "BackgroundProgram";
 SceneVariables& mutableSceneVariables();
 // Releases a scene's objects and leaves it empty, drawn for the same window.
 void releaseScene(SceneVariables& scene);
+// True while more than one window is drawn per pass of the loop.
+bool severalWindowsDrawn();
 
 }  // namespace veltarion

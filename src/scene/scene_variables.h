@@ -11,6 +11,7 @@
 #include "math/camera.h"
 #include "render/bitmap_texture.h"
 #include "render/program_registry.h"
+#include "scene/drawing_cost.h"
 #include "scene/frame_statistics.h"
 #include "scene/resolution_mode.h"
 #include "scene/square_copy_pass.h"
@@ -22,6 +23,10 @@ struct SceneVariables {
     // The window the frames are drawn for; gWindowSize for the first scene.
     const WindowSize* windowSize = &gWindowSize;
     std::unique_ptr<FrameStatistics> frameStatistics;
+    // Read instead of the frame statistics while several windows share the loop.
+    std::unique_ptr<DrawingCostMeter> drawingCost;
+    // Set when the scene is built while several windows share the loop; kept for its run.
+    bool decidesFromDrawingCost = false;
     // Shared by the scenes of windows whose contexts share objects, as are the sky's buffers.
     std::shared_ptr<ProgramRegistry> programRegistry;
     std::unique_ptr<SceneState> sceneState;

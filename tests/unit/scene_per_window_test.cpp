@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -88,6 +91,134 @@ TEST(ScenePerWindowTest, EachSceneDrawsAtItsWindowsSizeAndDecidesFromItsOwnFrame
     EXPECT_EQ(otherDraws[1].viewport, (std::array<std::int64_t, 4>{0, 0, 1280, 480}));
     EXPECT_EQ(sceneVariables().camera->projection().elements,
               perspective(50.0f, 1280.0f / 480.0f, 0.1f, 1000.0f).elements);
+}
+
+// The main loop with the fake clock: the other window is drawn and shown without waiting,
+// then the primary one, whose swap waits for the next refresh of a 60 Hz display. A window's
+// drawing takes its cost: each ray-march draw moves the clock on by it.
+class LoopModel {
+  public:
+    static constexpr double RefreshMs = 1000.0 / 60.0;
+    static constexpr int Passes = 20;  // the decisions are made by then
+
+    // One window drawing for `firstCostMs`, with another for `otherCostMs` when that is set.
+    LoopModel(double firstCostMs, std::optional<double> otherCostMs) : fixture_(1920, 1080) {
+        otherSize_.set(1920, 1080);
+        setDrawnWindowCount(otherCostMs ? 2 : 1);
+        setupScene();
+        costs_[firstScene()] = firstCostMs;
+        if (otherCostMs) {
+            other_ = addScene(&otherSize_);
+            makeSceneCurrent(other_);
+            setupScene();
+            costs_[other_] = *otherCostMs;
+        }
+        fixture_.recorder.answers.glDrawElements = [this](auto&&...) {
+            fakes::sceneClockSeconds() += costs_.at(&sceneVariables()) / 1000.0;
+        };
+        fixture_.recorder.clear();
+    }
+
+    void run() {
+        for (int pass = 0; pass < Passes; ++pass) {
+            if (other_ != nullptr) {
+                makeSceneCurrent(other_);
+                renderFrame();
+            }
+            makeSceneCurrent(firstScene());
+            renderFrame();
+            const double nowMs = fakes::sceneClockSeconds() * 1000.0;
+            fakes::sceneClockSeconds() = (std::floor(nowMs / RefreshMs) + 1.0) * RefreshMs / 1000.0;
+        }
+    }
+
+    static ResolutionChoice choiceOf(const SceneVariables& scene) {
+        EXPECT_TRUE(scene.resolutionDecided);
+        return {scene.resolutionMode, scene.cloudsTextureSize};
+    }
+    ResolutionChoice first() const { return choiceOf(*firstScene()); }
+    ResolutionChoice other() const { return choiceOf(*other_); }
+    std::size_t finishes() const { return fixture_.recorder.callsTo("glFinish").size(); }
+
+  private:
+    fakes::SceneFixture fixture_;
+    WindowSize otherSize_;
+    SceneVariables* other_ = nullptr;
+    std::map<const SceneVariables*, double> costs_;
+};
+
+ResolutionChoice aloneAt(double costMs) {
+    LoopModel alone(costMs, std::nullopt);
+    alone.run();
+    // One window keeps deciding from its frame periods, and never waits for its drawing.
+    EXPECT_EQ(alone.finishes(), 0u);
+    return alone.first();
+}
+
+void expectChoice(const ResolutionChoice& actual, const ResolutionChoice& expected) {
+    EXPECT_EQ(actual.mode, expected.mode);
+    if (expected.mode == ResolutionMode::Small) {
+        EXPECT_EQ(actual.cloudsTextureSize, expected.cloudsTextureSize);
+    }
+}
+
+TEST(ScenePerWindowTest, TwoWindowsDrawnInTurnEachDecideAsTheyWouldAlone) {
+    struct Case {
+        double firstCostMs;
+        double otherCostMs;
+        ResolutionChoice firstAlone;
+        ResolutionChoice otherAlone;
+    };
+    constexpr ResolutionChoice Full{ResolutionMode::Full, 1024};
+    constexpr ResolutionChoice Square1024{ResolutionMode::Small, 1024};
+    constexpr ResolutionChoice Square512{ResolutionMode::Small, 512};
+    constexpr ResolutionChoice Square256{ResolutionMode::Small, 256};
+    const Case cases[] = {
+        {30.0, 30.0, Square1024, Square1024},  // two slow monitors: not halved by each other
+        {30.0, 8.0, Square1024, Full},         // a slow primary leaves a fast monitor alone
+        {8.0, 70.0, Full, Square512},
+        {120.0, 30.0, Square256, Square1024},
+        {5.0, 5.0, Full, Full},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.firstCostMs << " ms and " << c.otherCostMs << " ms");
+        expectChoice(aloneAt(c.firstCostMs), c.firstAlone);
+        expectChoice(aloneAt(c.otherCostMs), c.otherAlone);
+
+        LoopModel both(c.firstCostMs, c.otherCostMs);
+        both.run();
+        expectChoice(both.first(), c.firstAlone);
+        expectChoice(both.other(), c.otherAlone);
+        // Drawings are waited for only while measuring: two per frame, eleven frames each.
+        EXPECT_EQ(both.finishes(), 2u * 2u * (WarmUpPeriodCount + DecisionPeriodCount));
+    }
+}
+
+TEST(ScenePerWindowTest, ARemovedWindowsSceneDeletesItsOwnTargetOnlyAndTheFirstDrawsOn) {
+    fakes::SceneFixture fixture(64, 48);
+    setupScene();
+    WindowSize otherSize;
+    otherSize.set(32, 32);
+    SceneVariables* other = addScene(&otherSize);
+    makeSceneCurrent(other);
+    setupScene();
+    const GLuint otherFramebuffer = other->frameBuffer;
+    const GLuint otherTexture = other->frameBufferTexture;
+    fixture.recorder.clear();
+
+    removeScene(other);
+    EXPECT_EQ(fixture.recorder.callTexts("glDeleteFramebuffers"),
+              Calls{"glDeleteFramebuffers(1, data)"});
+    EXPECT_EQ(fixture.recorder.callTexts("glDeleteTextures"), Calls{"glDeleteTextures(1, data)"});
+    // The shared buffers stay: the first scene still draws with them.
+    EXPECT_TRUE(fixture.recorder.deletedBuffers().empty());
+    EXPECT_EQ(&sceneVariables(), firstScene());
+    EXPECT_NE(sceneVariables().frameBuffer, otherFramebuffer);
+    EXPECT_NE(sceneVariables().frameBufferTexture, otherTexture);
+    EXPECT_EQ(fixture.frameAfter(5.0).size(), 1u);
+    // The first scene is never removed.
+    removeScene(firstScene());
+    EXPECT_NE(firstScene()->skyDrawable, nullptr);
 }
 
 TEST(ScenePerWindowTest, TeardownLeavesTheFirstSceneAloneAndCurrent) {
