@@ -2,6 +2,7 @@
 
 #include <GLFW/glfw3.h>
 
+#include "host/monitor_changes.h"
 #include "host/screensaver_app.h"
 #include "host/screensaver_args.h"
 #include "platform/platform.h"
@@ -14,17 +15,9 @@ namespace {
 // Every window has its own scene, built with that window's context current. The primary's
 // context is current again afterwards.
 void setupScenes(const ScreensaverApp& app) {
+    setDrawnWindowCount(1 + static_cast<int>(app.otherWindows.size()));
     setupScene();
-    for (const auto& other : app.otherWindows) {
-        other->scene = addScene(&other->size);
-        glfwMakeContextCurrent(other->window);
-        makeSceneCurrent(other->scene);
-        setupScene();
-    }
-    if (!app.otherWindows.empty()) {
-        glfwMakeContextCurrent(app.window);
-        makeSceneCurrent(firstScene());
-    }
+    for (const auto& other : app.otherWindows) setupMonitorWindowScene(*other, app.window);
 }
 
 void drawCurrentScene(float seconds) {
@@ -70,6 +63,7 @@ void runMainLoop() {
         frameTick();
         glfwSwapBuffers(app.window);  // paced by the swap interval of 1
         glfwPollEvents();             // key and button callbacks may end the process here
+        followMonitorChanges(*gScreensaverApp);
         const bool closeRequested = anyCloseRequested(app);
         if (drawsIntoHostWindow(args.mode) && !platform::hostWindowUsable(args.hostWindow)) {
             return;

@@ -2,6 +2,9 @@
 
 #include <GLFW/glfw3.h>
 
+#include <algorithm>
+#include <optional>
+
 #include "gl/context_hints.h"
 #include "host/window_callbacks.h"
 #include "host/window_hints.h"
@@ -39,17 +42,49 @@ std::unique_ptr<MonitorWindow> openMonitorWindow(GLFWmonitor* monitor, GLFWwindo
     return opened;
 }
 
+struct MonitorArea {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const MonitorArea&) const = default;
+};
+
+std::optional<MonitorArea> monitorArea(GLFWmonitor* monitor) {
+    const GLFWvidmode* mode = glfwGetVideoMode(monitor);
+    if (mode == nullptr) return std::nullopt;
+    MonitorArea area{0, 0, mode->width, mode->height};
+    glfwGetMonitorPos(monitor, &area.x, &area.y);
+    return area;
+}
+
 }  // namespace
+
+bool alreadyShown(GLFWmonitor* monitor, const std::vector<GLFWmonitor*>& shown) {
+    const std::optional<MonitorArea> area = monitorArea(monitor);
+    return std::any_of(shown.begin(), shown.end(), [&](GLFWmonitor* covered) {
+        if (covered == monitor) return true;
+        return covered != nullptr && area && monitorArea(covered) == area;
+    });
+}
+
+std::unique_ptr<MonitorWindow> openWindowOnMonitor(GLFWmonitor* monitor, GLFWwindow* primary) {
+    auto opened = openMonitorWindow(monitor, primary);
+    glfwMakeContextCurrent(primary);
+    return opened;
+}
 
 std::vector<std::unique_ptr<MonitorWindow>> openOtherMonitorWindows(GLFWwindow* primary) {
     std::vector<std::unique_ptr<MonitorWindow>> opened;
-    GLFWmonitor* primaryMonitor = glfwGetPrimaryMonitor();
+    std::vector<GLFWmonitor*> shown{glfwGetPrimaryMonitor()};
     int count = 0;
     GLFWmonitor** monitors = glfwGetMonitors(&count);
     for (int i = 0; i < count; ++i) {
-        if (monitors[i] == primaryMonitor) continue;
-        if (auto window = openMonitorWindow(monitors[i], primary))
+        if (alreadyShown(monitors[i], shown)) continue;
+        if (auto window = openMonitorWindow(monitors[i], primary)) {
             opened.push_back(std::move(window));
+            shown.push_back(monitors[i]);
+        }
     }
     glfwMakeContextCurrent(primary);
     return opened;

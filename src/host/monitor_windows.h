@@ -7,6 +7,7 @@
 
 #include "scene/window_size.h"
 
+struct GLFWmonitor;
 struct GLFWwindow;
 
 namespace veltarion {
@@ -22,11 +23,19 @@ struct MonitorWindow {
 };
 
 // With the primary window's context current and the OpenGL entry points loaded: opens one
-// full-screen window titled "Veltarion" on every other monitor, with the primary window's
+// full-screen window titled "Veltarion" on every other monitor that no window shows yet (the
+// outputs of a mirrored setup share one window), with the primary window's
 // hints, callbacks, icon and hidden cursor and a context that shares objects with the
 // primary's. Their swaps do not wait for the display: the primary's swap alone paces the
 // loop. A monitor without a usable video mode (isUsableVideoMode), or whose window cannot be
 // opened, is skipped without a message. Leaves the primary's context current.
 std::vector<std::unique_ptr<MonitorWindow>> openOtherMonitorWindows(GLFWwindow* primary);
+
+// One such window on `monitor`, later in the run; null when it cannot be opened.
+std::unique_ptr<MonitorWindow> openWindowOnMonitor(GLFWmonitor* monitor, GLFWwindow* primary);
+
+// True when `monitor` is one of `shown` or has the same position and current mode size as one
+// of them: a window there already covers it.
+bool alreadyShown(GLFWmonitor* monitor, const std::vector<GLFWmonitor*>& shown);
 
 }  // namespace veltarion

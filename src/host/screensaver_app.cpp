@@ -5,6 +5,7 @@
 #include "gl/context_hints.h"
 #include "gl/entry_points.h"
 #include "gl/gl_loader.h"
+#include "host/monitor_changes.h"
 #include "host/window_callbacks.h"
 #include "host/window_hints.h"
 #include "host/window_setup.h"
@@ -43,7 +44,10 @@ ScreensaverApp::ScreensaverApp(const ScreensaverArgs* launchArgs) : args(launchA
     if (!checkRequiredEntryPoints()) return;
     setFixedGLState(window, PrimarySwapInterval);
     // Full screen covers every monitor; a host's window is one window.
-    if (!drawsIntoHostWindow(args->mode)) otherWindows = openOtherMonitorWindows(window);
+    if (!drawsIntoHostWindow(args->mode)) {
+        otherWindows = openOtherMonitorWindows(window);
+        watchMonitorChanges();
+    }
 }
 
 bool ScreensaverApp::decideWindowSize() {

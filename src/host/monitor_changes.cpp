@@ -1,0 +1,111 @@
+#include "host/monitor_changes.h"
+
+#include <GLFW/glfw3.h>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "host/monitor_windows.h"
+#include "host/screensaver_app.h"
+#include "scene/scene.h"
+
+namespace veltarion {
+
+namespace {
+
+bool& monitorsChanged() {
+    static bool changed = false;
+    return changed;
+}
+
+// Runs inside the event poll, where a disconnected monitor is about to be freed: only notes.
+void onMonitorEvent(GLFWmonitor* /*monitor*/, int /*event*/) {
+    monitorsChanged() = true;
+}
+
+using WindowList = std::vector<std::unique_ptr<MonitorWindow>>;
+
+void closeWindow(ScreensaverApp& app, WindowList::iterator closing) {
+    glfwMakeContextCurrent((*closing)->window);
+    removeScene((*closing)->scene);
+    glfwDestroyWindow((*closing)->window);
+    app.otherWindows.erase(closing);
+    glfwMakeContextCurrent(app.window);
+    makeSceneCurrent(firstScene());
+}
+
+// GLFW takes a window out of full screen when its monitor goes away.
+bool lostItsMonitor(GLFWwindow* window) {
+    return glfwGetWindowMonitor(window) == nullptr;
+}
+
+void closeWindowsWithoutMonitor(ScreensaverApp& app) {
+    for (auto other = app.otherWindows.begin(); other != app.otherWindows.end();) {
+        if (lostItsMonitor((*other)->window)) {
+            closeWindow(app, other);
+            other = app.otherWindows.begin();
+        } else {
+            ++other;
+        }
+    }
+}
+
+void movePrimaryToRemainingMonitor(ScreensaverApp& app) {
+    GLFWmonitor* target = glfwGetPrimaryMonitor();
+    if (!app.otherWindows.empty()) {
+        target = glfwGetWindowMonitor(app.otherWindows.front()->window);
+        closeWindow(app, app.otherWindows.begin());
+    }
+    const GLFWvidmode* mode = target ? glfwGetVideoMode(target) : nullptr;
+    if (mode == nullptr) return;  // no monitor left: wait for one
+    // Its size callback gives the primary's scene the new size.
+    glfwSetWindowMonitor(app.window, target, 0, 0, mode->width, mode->height, mode->refreshRate);
+}
+
+std::vector<GLFWmonitor*> shownMonitors(const ScreensaverApp& app) {
+    std::vector<GLFWmonitor*> shown;
+    if (GLFWmonitor* primary = glfwGetWindowMonitor(app.window)) shown.push_back(primary);
+    for (const auto& other : app.otherWindows) shown.push_back(glfwGetWindowMonitor(other->window));
+    return shown;
+}
+
+void openWindowsOnUnshownMonitors(ScreensaverApp& app) {
+    int count = 0;
+    GLFWmonitor** monitors = glfwGetMonitors(&count);
+    for (int i = 0; i < count; ++i) {
+        if (alreadyShown(monitors[i], shownMonitors(app))) continue;
+        auto opened = openWindowOnMonitor(monitors[i], app.window);
+        if (opened == nullptr) continue;
+        app.otherWindows.push_back(std::move(opened));
+        // Counted before its scene is built: the scene decides from its own drawing's cost.
+        setDrawnWindowCount(1 + static_cast<int>(app.otherWindows.size()));
+        setupMonitorWindowScene(*app.otherWindows.back(), app.window);
+    }
+}
+
+}  // namespace
+
+void watchMonitorChanges() {
+    glfwSetMonitorCallback(onMonitorEvent);
+}
+
+void followMonitorChanges(ScreensaverApp& app) {
+    if (!std::exchange(monitorsChanged(), false)) return;
+    closeWindowsWithoutMonitor(app);
+    if (lostItsMonitor(app.window)) movePrimaryToRemainingMonitor(app);
+    // The primary window has no monitor only when none is left.
+    if (!lostItsMonitor(app.window)) openWindowsOnUnshownMonitors(app);
+    setDrawnWindowCount(1 + static_cast<int>(app.otherWindows.size()));
+}
+
+void setupMonitorWindowScene(MonitorWindow& window, GLFWwindow* primary) {
+    window.scene = addScene(&window.size);
+    glfwMakeContextCurrent(window.window);
+    makeSceneCurrent(window.scene);
+    setupScene();
+    glfwMakeContextCurrent(primary);
+    makeSceneCurrent(firstScene());
+}
+
+}  // namespace veltarion
