@@ -127,6 +127,21 @@ class TwoMonitorXorg:
                 raise RuntimeError(f"xrandr shows monitors {listed}, expected {sorted(expected)}")
             time.sleep(0.1)
 
+    def change_monitors(self, expected, *xrandr_arguments, timeout=30):
+        """Runs xrandr with these arguments while clients are connected, then waits until the
+        server lists the monitors `expected` ((x, y, width, height), in any order) and keeps
+        them as `monitors`."""
+        env = self.env()
+        subprocess.run(["xrandr", *xrandr_arguments], env=env, check=True, capture_output=True,
+                       timeout=timeout)
+        deadline = time.monotonic() + timeout
+        while self._listed_monitors(env) != sorted(expected):
+            if time.monotonic() > deadline:
+                raise RuntimeError(f"xrandr shows monitors {self._listed_monitors(env)} after "
+                                   f"{xrandr_arguments}, expected {sorted(expected)}")
+            time.sleep(0.1)
+        self.monitors = sorted(expected)
+
     @staticmethod
     def _listed_monitors(env):
         """(x, y, width, height) of every active monitor, as xrandr --listmonitors gives them."""

@@ -1,0 +1,132 @@
+"""Full screen on the dummy X.Org server while the monitors change, for the Linux executable
+and for the Windows one under Wine: the two outputs of a mirrored setup share one window; a
+monitor switched off while the flight runs loses its window while the other window keeps
+drawing and input still ends everything with exit code 0; a monitor switched on again gets a
+window of its own.
+"""
+
+import time
+import unittest
+
+import harness
+
+import test_two_monitors
+import test_windows_screensaver
+from test_two_monitors import dummy_xorg
+
+MONITOR = dummy_xorg.MONITOR_SIZE
+MODE = f"{MONITOR[0]}x{MONITOR[1]}"
+LEFT = (0, 0, *MONITOR)
+RIGHT = (MONITOR[0], 0, *MONITOR)
+CHANGE_SECONDS = 60  # a changed monitor's window opens or closes within this
+
+
+class ChangingMonitorChecks(test_two_monitors.TwoMonitorChecks):
+    """The checks both executables share; the subclasses start the program and send input."""
+
+    def visible_windows(self):
+        return harness.find_windows(self.env, "^Veltarion$")
+
+    def wait_for_window_count(self, process, count):
+        deadline = time.monotonic() + CHANGE_SECONDS
+        while time.monotonic() < deadline:
+            self.before_each_look()
+            windows = self.visible_windows()
+            if len(windows) == count:
+                return windows
+            if process.poll() is not None:
+                self.fail(f"the screensaver ended with {process.returncode}")
+            time.sleep(0.5)
+        self.fail(f"expected {count} Veltarion windows after {CHANGE_SECONDS} s, "
+                  f"found {len(self.visible_windows())}")
+
+    def check_mirrored_outputs_share_one_window(self, process):
+        # Every window is open before the first frame is drawn.
+        deadline = time.monotonic() + test_two_monitors.START_SECONDS
+        while not self.shows_clouds(LEFT, quietly=True):
+            self.before_each_look()
+            if process.poll() is not None or time.monotonic() > deadline:
+                self.fail("the mirrored monitors never showed the flight")
+            time.sleep(0.5)
+        self.assertEqual(len(self.visible_windows()), 1, "mirrored outputs share one window")
+        counts = self.count_frames(self.visible_windows())
+        self.assertGreaterEqual(counts[0], test_two_monitors.MIN_FRAMES)
+
+    def check_monitor_off_and_on_again(self, process):
+        windows = self.check_flight_on_every_monitor(process)
+        self.server.change_monitors([LEFT], "--output", "DUMMY1", "--off")
+        remaining = self.wait_for_window_count(process, 1)
+        self.assertEqual(remaining, windows[:1], "the left monitor's window stays")
+        self.assertGreaterEqual(self.count_frames(remaining)[0], test_two_monitors.MIN_FRAMES,
+                                "the remaining window keeps drawing")
+        self.shows_clouds(LEFT)
+
+        self.server.change_monitors([LEFT, RIGHT], "--output", "DUMMY1", "--mode", MODE,
+                                    "--right-of", "DUMMY0")
+        again = self.monitor_windows(process)
+        self.assertEqual(again[0], windows[0])
+        counts = self.count_frames(again)
+        self.assertGreaterEqual(min(counts), test_two_monitors.MIN_FRAMES)
+
+
+class LinuxChangingMonitors(ChangingMonitorChecks, unittest.TestCase):
+    name = "linux-changing"
+    setUpClass = test_two_monitors.LinuxTwoMonitors.setUpClass
+    setUp = test_two_monitors.LinuxTwoMonitors.setUp
+    tearDown = test_two_monitors.LinuxTwoMonitors.tearDown
+
+    def before_each_look(self):
+        pass
+
+    def press_key(self, monitor):
+        # Without a window manager the keyboard follows the pointer.
+        x, y, width, height = monitor
+        harness.run(["xdotool", "mousemove", str(x + width // 2), str(y + height // 2)],
+                    self.env)
+        harness.run(["xdotool", "key", "a"], self.env)
+
+    def test_mirrored_outputs_share_one_window(self):
+        self.server.change_monitors([LEFT, LEFT], "--output", "DUMMY1", "--same-as", "DUMMY0")
+        with harness.Launched([str(harness.LINUX_EXE), "/s"], self.env) as launched:
+            self.check_mirrored_outputs_share_one_window(launched.process)
+            self.press_key(LEFT)
+            self.assert_all_end(launched.process)
+
+    def test_a_monitor_switched_off_and_on_again(self):
+        with harness.Launched([str(harness.LINUX_EXE), "/s"], self.env) as launched:
+            self.check_monitor_off_and_on_again(launched.process)
+            self.press_key(RIGHT)
+            self.assert_all_end(launched.process)
+
+
+class WindowsChangingMonitors(ChangingMonitorChecks, test_windows_screensaver.WineSession):
+    name = "windows-changing"
+    start_display = test_two_monitors.WindowsTwoMonitors.start_display
+
+    def setUp(self):
+        # Every test starts from two monitors side by side, whatever the last one left, before
+        # Wine's session starts.
+        self.server.change_monitors([LEFT, RIGHT], "--output", "DUMMY1", "--mode", MODE,
+                                    "--right-of", "DUMMY0")
+        super().setUp()
+
+    def before_each_look(self):
+        self.dismiss_error_boxes()
+
+    def test_mirrored_outputs_share_one_window(self):
+        self.server.change_monitors([LEFT, LEFT], "--output", "DUMMY1", "--same-as", "DUMMY0")
+        self.restart_wine()  # a mirrored desktop from the start, as Wine sees it
+        process = self.launch("/s")
+        self.check_mirrored_outputs_share_one_window(process)
+        self.send("Veltarion", "key")
+        self.assert_all_end(process)
+
+    def test_a_monitor_switched_off_and_on_again(self):
+        process = self.launch("/s")
+        self.check_monitor_off_and_on_again(process)
+        self.send("Veltarion", "key")
+        self.assert_all_end(process)
+
+
+if __name__ == "__main__":
+    unittest.main()
