@@ -19,6 +19,15 @@ namespace {
 
 using Calls = std::vector<std::string>;
 
+// Builds the first scene, then another one for a window of `otherSize`, which stays current.
+SceneVariables* setupFirstAndOtherScene(const WindowSize& otherSize) {
+    setupScene();
+    SceneVariables* other = addScene(&otherSize);
+    makeSceneCurrent(other);
+    setupScene();
+    return other;
+}
+
 TEST(ScenePerWindowTest, ALaterSceneSharesProgramNoiseAndBuffersAndMakesItsOwnTarget) {
     fakes::SceneFixture fixture(64, 48);
     setupScene();
@@ -60,12 +69,9 @@ TEST(ScenePerWindowTest, ALaterSceneSharesProgramNoiseAndBuffersAndMakesItsOwnTa
 
 TEST(ScenePerWindowTest, EachSceneDrawsAtItsWindowsSizeAndDecidesFromItsOwnFrames) {
     fakes::SceneFixture fixture(640, 480);
-    setupScene();
     WindowSize otherSize;
     otherSize.set(1280, 480);
-    SceneVariables* other = addScene(&otherSize);
-    makeSceneCurrent(other);
-    setupScene();
+    SceneVariables* other = setupFirstAndOtherScene(otherSize);
 
     // The first window keeps up with the display, the other one is slow.
     makeSceneCurrent(firstScene());
@@ -196,12 +202,9 @@ TEST(ScenePerWindowTest, TwoWindowsDrawnInTurnEachDecideAsTheyWouldAlone) {
 
 TEST(ScenePerWindowTest, ARemovedWindowsSceneDeletesItsOwnTargetOnlyAndTheFirstDrawsOn) {
     fakes::SceneFixture fixture(64, 48);
-    setupScene();
     WindowSize otherSize;
     otherSize.set(32, 32);
-    SceneVariables* other = addScene(&otherSize);
-    makeSceneCurrent(other);
-    setupScene();
+    SceneVariables* other = setupFirstAndOtherScene(otherSize);
     const GLuint otherFramebuffer = other->frameBuffer;
     const GLuint otherTexture = other->frameBufferTexture;
     fixture.recorder.clear();
