@@ -2,7 +2,7 @@
 and for the Windows one under Wine: the two outputs of a mirrored setup share one window; a
 monitor switched off while the flight runs loses its window while the other window keeps
 drawing and input still ends everything with exit code 0; a monitor switched on again gets a
-window of its own.
+window of its own; when the primary monitor goes, its window moves onto the one left.
 """
 
 import time
@@ -68,6 +68,16 @@ class ChangingMonitorChecks(test_two_monitors.TwoMonitorChecks):
         counts = self.count_frames(again)
         self.assertGreaterEqual(min(counts), test_two_monitors.MIN_FRAMES)
 
+    def check_primary_monitor_off(self, process):
+        windows = self.check_flight_on_every_monitor(process)
+        # xrandr shrinks the screen: the monitor left on moves to its left edge.
+        self.server.change_monitors([LEFT], "--output", "DUMMY0", "--off")
+        self.assertEqual(self.wait_for_window_count(process, 1), windows[:1],
+                         "the primary window moves onto the remaining monitor, whose own "
+                         "window closes")
+        moved = self.monitor_windows(process)
+        self.assertGreaterEqual(self.count_frames(moved)[0], test_two_monitors.MIN_FRAMES)
+
 
 class LinuxChangingMonitors(ChangingMonitorChecks, unittest.TestCase):
     name = "linux-changing"
@@ -98,6 +108,12 @@ class LinuxChangingMonitors(ChangingMonitorChecks, unittest.TestCase):
             self.press_key(RIGHT)
             self.assert_all_end(launched.process)
 
+    def test_the_primary_monitor_switched_off(self):
+        with harness.Launched([str(harness.LINUX_EXE), "/s"], self.env) as launched:
+            self.check_primary_monitor_off(launched.process)
+            self.press_key(LEFT)
+            self.assert_all_end(launched.process)
+
 
 class WindowsChangingMonitors(ChangingMonitorChecks, test_windows_screensaver.WineSession):
     name = "windows-changing"
@@ -124,6 +140,12 @@ class WindowsChangingMonitors(ChangingMonitorChecks, test_windows_screensaver.Wi
     def test_a_monitor_switched_off_and_on_again(self):
         process = self.launch("/s")
         self.check_monitor_off_and_on_again(process)
+        self.send("Veltarion", "key")
+        self.assert_all_end(process)
+
+    def test_the_primary_monitor_switched_off(self):
+        process = self.launch("/s")
+        self.check_primary_monitor_off(process)
         self.send("Veltarion", "key")
         self.assert_all_end(process)
 
