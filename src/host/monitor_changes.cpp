@@ -8,6 +8,7 @@
 
 #include "host/monitor_windows.h"
 #include "host/screensaver_app.h"
+#include "host/window_hints.h"
 #include "scene/scene.h"
 
 namespace veltarion {
@@ -58,7 +59,7 @@ void movePrimaryToRemainingMonitor(ScreensaverApp& app) {
         closeWindow(app, app.otherWindows.begin());
     }
     const GLFWvidmode* mode = target ? glfwGetVideoMode(target) : nullptr;
-    if (mode == nullptr) return;  // no monitor left: wait for one
+    if (!isUsableVideoMode(mode)) return;  // no monitor left to move to: wait for one
     // Its size callback gives the primary's scene the new size.
     glfwSetWindowMonitor(app.window, target, 0, 0, mode->width, mode->height, mode->refreshRate);
 }
