@@ -117,11 +117,8 @@ class LinuxChangingMonitors(ChangingMonitorChecks, unittest.TestCase):
 
 class WindowsChangingMonitors(ChangingMonitorChecks, test_windows_screensaver.WineSession):
     name = "windows-changing"
-
-    @classmethod
-    def start_display(cls):
-        cls.server = dummy_xorg.TwoMonitorXorg().start()
-        return cls.server
+    start_display = classmethod(test_two_monitors.WindowsTwoMonitors.start_display.__func__)
+    before_each_look = test_two_monitors.WindowsTwoMonitors.before_each_look
 
     def setUp(self):
         # Every test starts from two monitors side by side, whatever the last one left, before
@@ -129,9 +126,6 @@ class WindowsChangingMonitors(ChangingMonitorChecks, test_windows_screensaver.Wi
         self.server.change_monitors([LEFT, RIGHT], "--output", "DUMMY1", "--mode", MODE,
                                     "--right-of", "DUMMY0")
         super().setUp()
-
-    def before_each_look(self):
-        self.dismiss_error_boxes()
 
     def test_mirrored_outputs_share_one_window(self):
         self.server.change_monitors([LEFT, LEFT], "--output", "DUMMY1", "--same-as", "DUMMY0")
