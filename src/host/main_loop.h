@@ -3,8 +3,9 @@
 
 namespace veltarion {
 
-// Builds every window's scene, then draws, swaps and polls until a window is asked to close,
-// the process is asked to end, or the host disables or destroys the window drawn into. Every
+// Builds every window's scene, then draws, swaps and polls (after which the full-screen
+// windows follow the monitors that came or went) until a window is asked to close, the
+// process is asked to end, or the host disables or destroys the window drawn into. Every
 // frame is shown before any end condition is tested.
 void runMainLoop();
 
