@@ -120,6 +120,12 @@ class WindowsChangingMonitors(ChangingMonitorChecks, test_windows_screensaver.Wi
     start_display = classmethod(test_two_monitors.WindowsTwoMonitors.start_display.__func__)
     before_each_look = test_two_monitors.WindowsTwoMonitors.before_each_look
 
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        harness.require(test_two_monitors.DISPLAY_CHECK)
+        test_two_monitors.WindowsTwoMonitors.check_wine_displays.__func__(cls)
+
     def setUp(self):
         # Every test starts from two monitors side by side, whatever the last one left, before
         # Wine's session starts.

@@ -131,16 +131,9 @@ class TwoMonitorXorg:
         """Runs xrandr with these arguments while clients are connected, then waits until the
         server lists the monitors `expected` ((x, y, width, height), in any order) and keeps
         them as `monitors`."""
-        env = self.env()
-        subprocess.run(["xrandr", *xrandr_arguments], env=env, check=True, capture_output=True,
-                       timeout=timeout)
-        deadline = time.monotonic() + timeout
-        while self._listed_monitors(env) != sorted(expected):
-            if time.monotonic() > deadline:
-                raise RuntimeError(f"xrandr shows monitors {self._listed_monitors(env)} after "
-                                   f"{xrandr_arguments}, expected {sorted(expected)}")
-            time.sleep(0.1)
-        self.monitors = sorted(expected)
+        subprocess.run(["xrandr", *xrandr_arguments], env=self.env(), check=True,
+                       capture_output=True, timeout=timeout)
+        self.monitors = self.wait_for_monitors(expected, timeout)
 
     @staticmethod
     def _listed_monitors(env):
