@@ -1,5 +1,6 @@
 // One frame of the cloud sky, at full resolution or through the off-screen square, and the
 // one-time choice between the two after the first measured frames.
+#include <algorithm>
 #include <cstdint>
 
 #include "scene/scene.h"
@@ -69,24 +70,32 @@ void drawSmallResolution(SceneVariables& scene, const WindowSize& window) {
 
 struct DecisionSample {
     int count;  // samples so far, this one included
+    int run;    // samples back to back since the last pause, this one included
     float milliseconds;
 };
 
 // Alone, a window's frame period is what its drawing costs, paced by the display. Sharing the
 // loop, the period is every window's drawing plus the wait: the window's own cost decides.
+// A drawing cost holds drawing alone, so a pause between frames never enters it.
 DecisionSample decisionSample(const SceneVariables& scene) {
-    if (scene.decidesFromDrawingCost)
-        return {scene.drawingCost->count(), scene.drawingCost->lastCost()};
-    return {scene.frameStatistics->count(), scene.frameStatistics->lastPeriod()};
+    if (scene.decidesFromDrawingCost) {
+        const DrawingCostMeter& cost = *scene.drawingCost;
+        return {cost.count(), cost.count(), cost.lastCost()};
+    }
+    const FrameStatistics& statistics = *scene.frameStatistics;
+    return {statistics.count(), statistics.runLength(), statistics.lastPeriod()};
 }
 
 void decideResolutionOnce(SceneVariables& scene, const WindowSize& window) {
     if (scene.resolutionDecided) return;
     // This frame's tick recorded period number count(); each one is summed here exactly once.
-    const auto [count, lastMs] = decisionSample(scene);
+    const auto [count, run, lastMs] = decisionSample(scene);
     if (count <= WarmUpPeriodCount) return;
+    // Only samples taken back to back count: after a pause the sum starts over.
+    const int measured = std::min(run, count - WarmUpPeriodCount);
+    if (measured == 1) scene.decisionPeriodsTotalMs = 0.0f;
     scene.decisionPeriodsTotalMs += lastMs;
-    if (count < WarmUpPeriodCount + DecisionPeriodCount) return;
+    if (measured < DecisionPeriodCount) return;
 
     const float averageMs = scene.decisionPeriodsTotalMs / static_cast<float>(DecisionPeriodCount);
     const std::int64_t windowPixels = static_cast<std::int64_t>(window.width) * window.height;

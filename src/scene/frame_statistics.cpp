@@ -24,9 +24,15 @@ void FrameStatistics::tick() {
     lastPeriod_ = (reading - periodStart_) * 1000.0f;
     total_ += lastPeriod_;
     ++count_;
+    ++runLength_;
     averagePeriod_ = total_ / static_cast<float>(count_);
     // The next period starts after this bookkeeping, with a fresh reading.
     periodStart_ = now();
+}
+
+void FrameStatistics::interrupt() {
+    started_ = false;
+    runLength_ = 0;
 }
 
 }  // namespace veltarion

@@ -14,8 +14,13 @@ class FrameStatistics {
     // Once per frame. The first call only starts the clock; every later call records the
     // time since the previous call's end in milliseconds.
     void tick();
+    // The period under way holds a pause (nothing drawn, the process stopped, the system
+    // asleep): it is dropped, and the next tick only starts the clock again.
+    void interrupt();
 
     int count() const { return count_; }
+    // Periods recorded back to back since the first tick or the last interrupt.
+    int runLength() const { return runLength_; }
     // Mean recorded period in milliseconds; 0 before anything was recorded.
     float average() const { return averagePeriod_; }
     float lastPeriod() const { return lastPeriod_; }
@@ -29,6 +34,7 @@ class FrameStatistics {
     float total_ = 0.0f;
     float averagePeriod_ = 0.0f;
     int count_ = 0;
+    int runLength_ = 0;
     bool started_ = false;
 };
 

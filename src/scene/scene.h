@@ -33,5 +33,8 @@ void setupScene();
 void setSceneTime(float seconds);
 // Draws one frame into the current framebuffer, at the size of the scene's window.
 void renderFrame();
+// Tells every scene's frame measurement that the period under way holds a pause (nothing
+// was drawn, or the process or the system was asleep), so the resolution decision leaves it out.
+void interruptFrameMeasurements();
 
 }  // namespace veltarion

@@ -74,6 +74,11 @@ bool severalWindowsDrawn() {
     return scenes().drawnWindows > 1;
 }
 
+void interruptFrameMeasurements() {
+    for (const auto& scene : scenes().all)
+        if (scene->frameStatistics) scene->frameStatistics->interrupt();
+}
+
 void releaseScene(SceneVariables& scene) {
     const WindowSize* windowSize = scene.windowSize;
     // The drawable borrows the others, so it goes first.

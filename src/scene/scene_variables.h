@@ -48,7 +48,8 @@ struct SceneVariables {
     ResolutionMode resolutionMode = ResolutionMode::Full;
     int cloudsTextureSize = MaxCloudsTextureSize;
     bool resolutionDecided = false;
-    // Sum of the frame periods after the warm-up that the decision has seen so far.
+    // Sum of the frame periods after the warm-up, drawn back to back, that the decision has
+    // seen so far.
     float decisionPeriodsTotalMs = 0.0f;
 };
 

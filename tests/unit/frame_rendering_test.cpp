@@ -165,6 +165,58 @@ TEST(FrameRenderingTest, DecidesAfterTwelveFramesWithoutTheWarmUpAndTheThirteent
     }
 }
 
+// A pause of drawing interrupts the measurement before the time passes (and again while it
+// lasts); a stop and continue of the process, or a system's sleep, only once it is over.
+enum class Pause { OfDrawing, StopAndContinue };
+
+struct PauseCase {
+    Pause pause;
+    int periodsBefore;  // periods drawn before the pause, the warm-up included
+    double periodMs;
+    int framesToDecide;  // frames drawn after the pause up to the one that decides
+    ResolutionMode mode;
+    int size;
+};
+
+TEST(FrameRenderingTest, APauseIsLeftOutAndTheDecisionWaitsForTenPeriodsBackToBack) {
+    constexpr double PauseMs = 5000.0;  // counted in, it would call for the smallest square
+    const PauseCase cases[] = {
+        {Pause::OfDrawing, 0, 16.7, 12, ResolutionMode::Full, 1024},  // in the warm-up
+        {Pause::OfDrawing, 1, 16.7, 11, ResolutionMode::Full, 1024},
+        {Pause::OfDrawing, 5, 16.7, 11, ResolutionMode::Full, 1024},
+        {Pause::OfDrawing, 10, 16.7, 11, ResolutionMode::Full, 1024},  // before the last one
+        {Pause::StopAndContinue, 0, 16.7, 12, ResolutionMode::Full, 1024},
+        {Pause::StopAndContinue, 4, 16.7, 11, ResolutionMode::Full, 1024},
+        {Pause::StopAndContinue, 10, 16.7, 11, ResolutionMode::Full, 1024},
+        // A slow machine stays slow: the pause neither hides nor adds to it.
+        {Pause::OfDrawing, 6, 80.0, 11, ResolutionMode::Small, 512},
+        {Pause::StopAndContinue, 6, 80.0, 11, ResolutionMode::Small, 512},
+    };
+    for (const PauseCase& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << (c.pause == Pause::OfDrawing ? "pause of drawing" : "stop and continue")
+                     << " after " << c.periodsBefore << " periods of " << c.periodMs << " ms");
+        SceneFixture fixture(1920, 1080);
+        setupScene();
+        fixture.frameAfter(0.0);  // starts the clock
+        for (int period = 0; period < c.periodsBefore; ++period) fixture.frameAfter(c.periodMs);
+        ASSERT_FALSE(sceneVariables().resolutionDecided);
+
+        if (c.pause == Pause::OfDrawing) interruptFrameMeasurements();
+        fakes::sceneClockSeconds() += PauseMs / 1000.0;
+        interruptFrameMeasurements();
+
+        for (int frame = 1; frame < c.framesToDecide; ++frame) {
+            fixture.frameAfter(c.periodMs);
+            EXPECT_FALSE(sceneVariables().resolutionDecided) << frame;
+        }
+        fixture.frameAfter(c.periodMs);
+        EXPECT_TRUE(sceneVariables().resolutionDecided);
+        EXPECT_EQ(sceneVariables().resolutionMode, c.mode);
+        EXPECT_EQ(sceneVariables().cloudsTextureSize, c.size);
+    }
+}
+
 TEST(FrameRenderingTest, TheDecisionIsNeverReopened) {
     SceneFixture fixture(640, 480);  // room for the 256 and 512 squares
     setupScene();

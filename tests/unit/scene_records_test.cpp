@@ -59,6 +59,23 @@ TEST_F(FrameStatisticsTest, AveragesPeriodsMeasuredFromTheEndOfEachTick) {
     EXPECT_NEAR(statistics.average(), 20.0f, 1e-3f);
 }
 
+TEST_F(FrameStatisticsTest, AnInterruptDropsThePeriodUnderWayAndStartsANewRun) {
+    // Periods of 10 ms, a pause from 1.020 to 9.000, then 10 ms again.
+    script({1.000, 1.010, 1.010, 1.020, 1.020, 9.000, 9.010, 9.010});
+    FrameStatistics statistics(&scriptedClock);
+    for (int i = 0; i < 3; ++i) statistics.tick();
+    EXPECT_EQ(statistics.runLength(), 2);
+    statistics.interrupt();
+    EXPECT_EQ(statistics.runLength(), 0);
+    statistics.tick();  // only starts the clock again
+    EXPECT_EQ(statistics.count(), 2);
+    statistics.tick();
+    EXPECT_EQ(statistics.count(), 3);
+    EXPECT_EQ(statistics.runLength(), 1);
+    EXPECT_NEAR(statistics.lastPeriod(), 10.0f, 1e-3f);
+    EXPECT_NEAR(statistics.average(), 10.0f, 1e-3f);
+}
+
 TEST(SceneState, ReturnsExactlyTheValuesLastStored) {
     SceneState state(0.0f);
     EXPECT_EQ(state.time(), 0.0f);
