@@ -4,10 +4,12 @@
 The direction is the one the build states: every folder's CMakeLists.txt makes its library
 with veltarion_folder_library(NAME FOLDER ...) and links the folders below it with
 target_link_libraries(NAME PUBLIC ...). A file may include headers of its own folder and of
-every folder its library reaches through those links. The check fails on an include against
-that direction and on any cycle between folders. The entry functions
-(src/platform/<system>/entry_main.cpp) belong to the executable, above every folder, and are
-not checked.
+every folder its library reaches through those links. The program's folder (src/main, the
+entry functions) is read the same way from add_executable(NAME ...) and
+target_link_libraries(NAME PRIVATE ...): it sits on top, and since no library links it,
+nothing may include it; an entry function anywhere else is held to its folder's direction
+like every other file. The check fails on an include against the direction and on any cycle
+between folders.
 
 Usage: check_includes.py [SRC_DIR]   (default: the src/ next to this tools/ folder)
 """
@@ -17,10 +19,10 @@ import sys
 from pathlib import Path
 
 FOLDER_LIBRARY = re.compile(r"veltarion_folder_library\(\s*(\w+)\s+(\w+)")
-LINK = re.compile(r"target_link_libraries\(\s*(\w+)\s+PUBLIC([^)]*)\)")
+EXECUTABLE = re.compile(r"add_executable\(\s*(\w+)")
+LINK = re.compile(r"target_link_libraries\(\s*(\w+)\s+(?:PUBLIC|PRIVATE)([^)]*)\)")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 SOURCE_SUFFIXES = {".h", ".hpp", ".c", ".cpp"}
-EXECUTABLE_SOURCES = {"entry_main.cpp"}
 
 
 def read_direction(src):
@@ -31,6 +33,8 @@ def read_direction(src):
         text = cmake.read_text()
         for library, folder in FOLDER_LIBRARY.findall(text):
             folder_of[library] = folder
+        for program in EXECUTABLE.findall(text):
+            folder_of[program] = cmake.parent.name
         for library, targets in LINK.findall(text):
             links.setdefault(library, set()).update(targets.split())
     direct = {folder: set() for folder in folder_of.values()}
@@ -59,7 +63,7 @@ def read_includes(src, folders):
     """Yields (file, including folder, included folder, include text) for every include of a
     project header. Includes of other code (GLFW's internal.h, system headers) are skipped."""
     for path in sorted(src.rglob("*")):
-        if path.suffix not in SOURCE_SUFFIXES or path.name in EXECUTABLE_SOURCES:
+        if path.suffix not in SOURCE_SUFFIXES:
             continue
         folder = path.relative_to(src).parts[0]
         if folder not in folders:

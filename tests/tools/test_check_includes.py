@@ -60,9 +60,24 @@ class CheckIncludesTest(unittest.TestCase):
         problems = check_includes.check(src)
         self.assertIn("cycle between folders: low -> top -> mid -> low", problems)
 
-    def test_the_executables_entry_functions_may_include_anything(self):
-        src = self.make_tree({"low/system/entry_main.cpp": '#include "top/c.h"\n'})
-        self.assertEqual(check_includes.check(src), [])
+    def test_the_programs_folder_sits_on_top_and_holds_the_entry_functions(self):
+        program = ("add_executable(program system/entry_main.cpp)\n"
+                   "target_link_libraries(program PRIVATE lib_top other_library)\n")
+        cases = [
+            ({"main/system/entry_main.cpp": '#include "top/c.h"\n#include "low/a.h"\n'}, None),
+            # Nothing links the program: no library may include it.
+            ({"top/c.cpp": '#include "main/m.h"\n'}, "top does not link main"),
+            # An entry function inside a library is held to that library's direction.
+            ({"low/system/entry_main.cpp": '#include "top/c.h"\n'}, "low does not link top"),
+        ]
+        for sources, why in cases:
+            with self.subTest(sources=sources):
+                problems = check_includes.check(
+                    self.make_tree({"main/CMakeLists.txt": program, **sources}))
+                if why is None:
+                    self.assertEqual(problems, [])
+                else:
+                    self.assertTrue(any(why in p for p in problems), problems)
 
     def test_a_tree_without_folder_libraries_is_refused(self):
         directory = tempfile.TemporaryDirectory()
