@@ -45,6 +45,23 @@ bool anyCloseRequested(const ScreensaverApp& app) {
     return requested;
 }
 
+// While nothing can be seen, the loop looks again this often (the display's power, a host
+// showing its window again) and still ends at once on input or a close request.
+constexpr double UnseenWaitSeconds = 0.1;
+
+// Draws every window, or waits when no one can see them: the primary's answer stands for
+// all of them (full-screen windows share the display's power; a hosted copy has one window).
+void drawOrWait(const ScreensaverApp& app) {
+    if (!platform::windowCanBeSeen(app.window)) {
+        interruptFrameMeasurements();
+        glfwWaitEventsTimeout(UnseenWaitSeconds);
+        return;
+    }
+    frameTick();
+    glfwSwapBuffers(app.window);  // paced by the swap interval of 1
+    glfwPollEvents();             // key and button callbacks may end the process here
+}
+
 }  // namespace
 
 void frameTick() {
@@ -59,11 +76,11 @@ void runMainLoop() {
     const ScreensaverApp& app = *gScreensaverApp;
     const ScreensaverArgs& args = *gScreensaverArgs;
     setupScenes(app);
+    platform::followPowerSettings();
     for (;;) {
-        frameTick();
-        glfwSwapBuffers(app.window);  // paced by the swap interval of 1
-        glfwPollEvents();             // key and button callbacks may end the process here
+        drawOrWait(app);
         followMonitorChanges(*gScreensaverApp);
+        if (platform::takeResumeNotice()) interruptFrameMeasurements();
         const bool closeRequested = anyCloseRequested(app);
         if (drawsIntoHostWindow(args.mode) && !platform::hostWindowUsable(args.hostWindow)) {
             return;

@@ -93,6 +93,20 @@ class ResourceOverlay {
 // process holds it). Any other failure counts as first. The marker is held until exit.
 bool acquireInstanceMarker(const char* name);
 
+// ---- Power and visibility ----
+
+// Called once the screensaver's windows are open: gives the display back to the system's
+// power settings (GLFW asks Windows to keep it lit while a full-screen window exists) and
+// starts following what windowCanBeSeen and takeResumeNotice report.
+void followPowerSettings();
+// Whether anyone can see `window` now: false while the display is asleep, or while the
+// window or one of its ancestors is hidden (a host that hides its preview, a daemon that
+// unmaps its window). Cheap enough to ask every frame.
+bool windowCanBeSeen(GLFWwindow* window);
+// True once for each stop and continue of the process, or wake-up of the system from sleep,
+// since the previous call: the time in between was not spent drawing.
+bool takeResumeNotice();
+
 // ---- System facts ----
 
 // Windows version as major * 10 + minor; the Linux build reports a modern system.

@@ -54,7 +54,7 @@ class Package(unittest.TestCase):
         self.assertEqual(self.field("Version"), self.version)
         self.assertEqual(self.field("Suggests"), "xscreensaver")
         depends = self.field("Depends")
-        for library in ("libglfw3", "libgtk-3-0", "libx11-6", "libgl1"):
+        for library in ("libglfw3", "libgtk-3-0", "libx11-6", "libxext6", "libgl1"):
             self.assertIn(library, depends)
 
     def test_unpacked_contents(self):

@@ -5,13 +5,12 @@
 #include <X11/Xlib.h>
 
 #include "platform/linux/x11_errors.h"
+#include "platform/linux/x11_query_display.h"
 #include "platform/platform.h"
 
 namespace veltarion::platform {
-namespace {
 
-// One connection for the process's life, opened on first use; null without a display.
-Display* hostQueryDisplay() {
+Display* x11::queryDisplay() {
     static Display* const display = [] {
         x11::keepXErrorsNonFatal();
         return XOpenDisplay(nullptr);
@@ -19,8 +18,10 @@ Display* hostQueryDisplay() {
     return display;
 }
 
+namespace {
+
 std::optional<XWindowAttributes> hostAttributes(HostWindowHandle host) {
-    Display* display = hostQueryDisplay();
+    Display* display = x11::queryDisplay();
     if (display == nullptr || host == 0) {
         return std::nullopt;
     }

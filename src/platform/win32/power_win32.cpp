@@ -1,0 +1,91 @@
+// Power and visibility on Windows. GLFW asks the system to keep the display lit while it
+// holds a monitor for a full-screen window; that request is given back, so the display
+// sleeps as the power plan says. A hidden window of our own hears the display's power state
+// and the system's wake-ups. It is a top-level window, not a message-only one: those do
+// not receive the broadcast of a wake-up. Its messages are dispatched by GLFW's event
+// processing, which serves every window of the thread.
+#include "platform/platform.h"
+
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include <GLFW/glfw3.h>
+#define GLFW_EXPOSE_NATIVE_WIN32
+#include <GLFW/glfw3native.h>
+
+namespace veltarion::platform {
+namespace {
+
+// GUID_CONSOLE_DISPLAY_STATE; its value: 0 off, 1 on, 2 dimmed.
+constexpr GUID ConsoleDisplayState = {
+    0x6fe69556, 0x704a, 0x47a0, {0x8f, 0x24, 0xc2, 0x8d, 0x93, 0x6f, 0xda, 0x47}};
+constexpr DWORD DisplayOff = 0;
+
+constexpr const wchar_t* PowerWatchClass = L"VeltarionPowerWatch";
+constexpr const wchar_t* PowerWatchTitle = L"Veltarion power watch";
+
+// Touched only on the thread that runs the window and the main loop.
+bool gDisplayOff = false;
+bool gResumed = false;
+
+void noteSetting(const POWERBROADCAST_SETTING* setting) {
+    if (setting == nullptr || setting->DataLength < sizeof(DWORD) ||
+        !IsEqualGUID(setting->PowerSetting, ConsoleDisplayState)) {
+        return;
+    }
+    DWORD state = 0;
+    CopyMemory(&state, setting->Data, sizeof state);
+    gDisplayOff = state == DisplayOff;
+}
+
+LRESULT CALLBACK powerWatchProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_POWERBROADCAST) return DefWindowProcW(window, message, wParam, lParam);
+    switch (wParam) {
+        case PBT_POWERSETTINGCHANGE:
+            noteSetting(reinterpret_cast<const POWERBROADCAST_SETTING*>(lParam));
+            break;
+        case PBT_APMRESUMEAUTOMATIC:
+        case PBT_APMRESUMESUSPEND:
+            gResumed = true;
+            break;
+        default:
+            break;
+    }
+    return TRUE;
+}
+
+// Without the window the display counts as lit: drawing goes on as before.
+void openPowerWatchWindow() {
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = powerWatchProcedure;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = PowerWatchClass;
+    if (RegisterClassW(&windowClass) == 0) return;
+    const HWND window =
+        CreateWindowExW(WS_EX_TOOLWINDOW, PowerWatchClass, PowerWatchTitle, WS_POPUP, 0, 0, 0, 0,
+                        nullptr, nullptr, windowClass.hInstance, nullptr);
+    if (window == nullptr) return;
+    // The system answers at once with the current state. Kept for the process's life.
+    RegisterPowerSettingNotification(window, &ConsoleDisplayState, DEVICE_NOTIFY_WINDOW_HANDLE);
+}
+
+}  // namespace
+
+void followPowerSettings() {
+    SetThreadExecutionState(ES_CONTINUOUS);  // drops GLFW's ES_DISPLAY_REQUIRED
+    openPowerWatchWindow();
+}
+
+bool windowCanBeSeen(GLFWwindow* window) {
+    // A preview's window is a child of the host's: hidden with it.
+    const HWND handle = glfwGetWin32Window(window);
+    return !gDisplayOff && IsWindowVisible(handle) && !IsIconic(handle);
+}
+
+bool takeResumeNotice() {
+    const bool resumed = gResumed;
+    gResumed = false;
+    return resumed;
+}
+
+}  // namespace veltarion::platform
