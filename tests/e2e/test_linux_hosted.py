@@ -14,17 +14,28 @@ import unittest
 import harness
 
 TEST_HOST = harness.LINUX_BUILD / "tests" / "e2e" / "veltarion-test-host"
+FRAME_COUNTER = harness.LINUX_BUILD / "tests" / "e2e" / "veltarion-x11-frames"
 MAGENTA = (255, 0, 255)  # the host window's own background
 # An ending signal must not wait for the frame in flight: at 2560 x 1440 on Mesa's software
 # renderer a frame (before the resolution is lowered) takes seconds.
 LARGE = (2560, 1440)
 END_SECONDS = 1.0
+UNSEEN_SECONDS = 4.0  # how long a hidden copy is watched
+UNSEEN_CPU_SHARE = 0.05  # of one core, while nothing is drawn: next to none
 
 
 def our_window(env, host_window):
     """The window a copy embedded in the host, from the GLFW property it set there."""
     text = harness.window_property(env, host_window, "GLFW")
     return int(text.split()[-1], 16) if text else None
+
+
+def process_cpu_seconds(pid):
+    """User and system time the process has used, from /proc/PID/stat."""
+    with open(f"/proc/{pid}/stat") as stat:
+        fields = stat.read().rsplit(")", 1)[1].split()
+    # Fields 14 and 15 of the line (utime, stime); the split drops the first two.
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
 class TestHost:
@@ -49,6 +60,7 @@ class Hosted(unittest.TestCase):
     def setUpClass(cls):
         harness.require(harness.LINUX_EXE)
         harness.require(TEST_HOST)
+        harness.require(FRAME_COUNTER)
 
     def setUp(self):
         self.xvfb = harness.Xvfb(640, 200).start()
@@ -171,6 +183,35 @@ class Hosted(unittest.TestCase):
             self.assertEqual(harness.window_geometry(self.env, windows[0])[2:], self.xvfb.size)
             harness.run(["xdotool", "key", "--window", str(windows[0]), "space"], self.env)
             self.assertEqual(harness.wait_exit(launched.process, 5), 0)
+
+    def count_frames(self, window, seconds):
+        out = harness.run([str(FRAME_COUNTER), str(seconds), str(window)], self.env,
+                          timeout=seconds + 10, check=True).stdout
+        return int(out.split()[1])
+
+    def test_draws_nothing_while_the_host_window_is_unmapped(self):
+        """The daemon unmaps its top-level (an ancestor of the window drawn into): frames
+        stop and the copy uses next to no processor time; mapped again, it draws again."""
+        host = self.new_host()
+        with self.launch(["--window-id", str(host.window)]) as launched:
+            self.wait_drawn(host, launched, "hosted-before-unmap.png")
+            ours = our_window(self.env, host.window)
+            self.assertGreater(self.count_frames(ours, 1), 0, "no frames while mapped")
+
+            self.assertEqual(host.ask("unmap"), "unmapped")
+            # The frame in flight may still land; after it, nothing.
+            self.count_frames(ours, 0.5)
+            before = process_cpu_seconds(launched.process.pid)
+            self.assertEqual(self.count_frames(ours, UNSEEN_SECONDS), 0,
+                             "frames drawn into an unmapped window")
+            used = process_cpu_seconds(launched.process.pid) - before
+            self.assertLess(used, UNSEEN_SECONDS * UNSEEN_CPU_SHARE,
+                            f"{used:.2f} s of processor time while nothing was drawn")
+            self.assertIsNone(launched.process.poll(), "an unmapped host must not end the copy")
+
+            self.assertEqual(host.ask("map"), "mapped")
+            self.assertGreaterEqual(self.count_frames(ours, 2), 3, "no frames once mapped again")
+            self.assert_ends_on(launched, signal.SIGTERM)
 
     def test_bad_values_end_with_one_line(self):
         cases = [

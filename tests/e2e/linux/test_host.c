@@ -9,6 +9,8 @@
  *   destroy         destroys the child (and whatever was embedded in it); "destroyed"
  *   input-only      makes an InputOnly child of the top-level (nothing can be drawn into
  *                   it); its window id in decimal
+ *   unmap           unmaps the top-level, so the child is no longer viewable; "unmapped"
+ *   map             maps the top-level again; "mapped"
  *   quit            ends the program (also at end of input)
  */
 #include <stdio.h>
@@ -107,6 +109,14 @@ static int runCommand(Display* display, Window topLevel, Window preview, const c
         answer("resized");
     } else if (strcmp(command, "input-only") == 0) {
         makeInputOnlyWindow(display, topLevel);
+    } else if (strcmp(command, "unmap") == 0) {
+        XUnmapWindow(display, topLevel);
+        XSync(display, False);
+        answer("unmapped");
+    } else if (strcmp(command, "map") == 0) {
+        XMapWindow(display, topLevel);
+        XSync(display, False);
+        answer("mapped");
     } else if (strcmp(command, "destroy") == 0) {
         XDestroyWindow(display, preview);
         XSync(display, False);
