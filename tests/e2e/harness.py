@@ -203,6 +203,14 @@ def wait_exit(process, timeout):
         return None
 
 
+def process_cpu_seconds(pid):
+    """User and system time the process has used so far, from /proc/PID/stat."""
+    with open(f"/proc/{pid}/stat") as stat:
+        fields = stat.read().rsplit(")", 1)[1].split()
+    # utime and stime are fields 14 and 15 of the line; the split starts at field 3.
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
 def kill(process):
     if process.poll() is None:
         process.kill()

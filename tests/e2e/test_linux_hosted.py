@@ -30,14 +30,6 @@ def our_window(env, host_window):
     return int(text.split()[-1], 16) if text else None
 
 
-def process_cpu_seconds(pid):
-    """User and system time the process has used, from /proc/PID/stat."""
-    with open(f"/proc/{pid}/stat") as stat:
-        fields = stat.read().rsplit(")", 1)[1].split()
-    # Fields 14 and 15 of the line (utime, stime); the split drops the first two.
-    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
-
-
 class TestHost:
     """One stand-in daemon window (a 152 x 112 child of a top-level), driven on stdin."""
 
@@ -201,10 +193,10 @@ class Hosted(unittest.TestCase):
             self.assertEqual(host.ask("unmap"), "unmapped")
             # The frame in flight may still land; after it, nothing.
             self.count_frames(ours, 0.5)
-            before = process_cpu_seconds(launched.process.pid)
+            before = harness.process_cpu_seconds(launched.process.pid)
             self.assertEqual(self.count_frames(ours, UNSEEN_SECONDS), 0,
                              "frames drawn into an unmapped window")
-            used = process_cpu_seconds(launched.process.pid) - before
+            used = harness.process_cpu_seconds(launched.process.pid) - before
             self.assertLess(used, UNSEEN_SECONDS * UNSEEN_CPU_SHARE,
                             f"{used:.2f} s of processor time while nothing was drawn")
             self.assertIsNone(launched.process.poll(), "an unmapped host must not end the copy")

@@ -42,7 +42,13 @@ int main(int argc, char** argv) {
         windows[i] = (Window)strtoul(argv[i + 2], NULL, 0);
         damages[i] = XDamageCreate(display, windows[i], XDamageReportNonEmpty);
     }
+    /* A new Damage object reports the whole of a viewable window at once: no frame. */
+    for (int i = 0; i < count; ++i) XDamageSubtract(display, damages[i], None, None);
     XSync(display, False);
+    while (XPending(display)) {
+        XEvent initial;
+        XNextEvent(display, &initial);
+    }
 
     const double end = now_seconds() + seconds;
     struct pollfd connection = {ConnectionNumber(display), POLLIN, 0};

@@ -12,15 +12,25 @@
  *            half a second, else "responding 0": the thread is in its message loop
  *   info     prints "count N" (windows with that title), then for the first one
  *            "client WxH", "visible 0|1" and "handle DECIMAL"
+ *   display-off, display-on, display-dimmed
+ *            sends WM_POWERBROADCAST PBT_POWERSETTINGCHANGE with the console display state
+ *            (0, 1 or 2) as the system does: the POWERBROADCAST_SETTING is written into the
+ *            window's process, since lParam points into the receiver's memory
+ *   resume   sends WM_POWERBROADCAST PBT_APMRESUMEAUTOMATIC, the wake-up from sleep
  * With --wait, polls for up to SECONDS until such a window exists.
- * Exit codes: 0 done, 3 no window with that title, 2 usage error. */
+ * Exit codes: 0 done, 3 no window with that title, 2 usage error, 1 the message could not
+ * be delivered. */
 #include <windows.h>
 
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
-enum { NotFound = 3, Usage = 2 };
+enum { NotFound = 3, Usage = 2, NotDelivered = 1 };
+
+/* GUID_CONSOLE_DISPLAY_STATE */
+static const GUID ConsoleDisplayState = {
+    0x6fe69556, 0x704a, 0x47a0, {0x8f, 0x24, 0xc2, 0x8d, 0x93, 0x6f, 0xda, 0x47}};
 
 struct TitleSearch {
     const char* title;
@@ -59,6 +69,39 @@ static void printInfo(const struct TitleSearch* search) {
     printf("handle %lu\n", (unsigned long)(ULONG_PTR)search->first);
 }
 
+static int sendPowerBroadcast(HWND window, WPARAM event, LPARAM data) {
+    DWORD_PTR ignored = 0;
+    return SendMessageTimeoutA(window, WM_POWERBROADCAST, event, data, SMTO_NORMAL, 5000, &ignored)
+               ? 0
+               : NotDelivered;
+}
+
+static int sendDisplayState(HWND window, DWORD state) {
+    union {
+        POWERBROADCAST_SETTING setting;
+        unsigned char bytes[sizeof(POWERBROADCAST_SETTING) + sizeof(DWORD)];
+    } message;
+    memset(&message, 0, sizeof message);
+    message.setting.PowerSetting = ConsoleDisplayState;
+    message.setting.DataLength = sizeof state;
+    memcpy(message.setting.Data, &state, sizeof state);
+
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, processId);
+    if (!process) return NotDelivered;
+    void* remote =
+        VirtualAllocEx(process, NULL, sizeof message, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    int result = NotDelivered;
+    if (remote && WriteProcessMemory(process, remote, &message, sizeof message, NULL)) {
+        result = sendPowerBroadcast(window, PBT_POWERSETTINGCHANGE, (LPARAM)remote);
+    }
+    /* Left in place when the message was not handled: a late reader must not fault. */
+    if (remote && result == 0) VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    CloseHandle(process);
+    return result;
+}
+
 int main(int argc, char** argv) {
     int argument = 1;
     double waitSeconds = 0.0;
@@ -69,7 +112,8 @@ int main(int argc, char** argv) {
     if (argc - argument != 2) {
         fputs(
             "usage: veltarion-send-input [--wait SECONDS] TITLE "
-            "key|button|move|close|sysclose|ping|info\n",
+            "key|button|move|close|sysclose|ping|info|display-off|display-on|display-dimmed|"
+            "resume\n",
             stderr);
         return Usage;
     }
@@ -106,6 +150,14 @@ int main(int argc, char** argv) {
         printf("responding %d\n", answered ? 1 : 0);
     } else if (strcmp(action, "info") == 0) {
         printInfo(&search);
+    } else if (strcmp(action, "display-off") == 0) {
+        return sendDisplayState(window, 0);
+    } else if (strcmp(action, "display-on") == 0) {
+        return sendDisplayState(window, 1);
+    } else if (strcmp(action, "display-dimmed") == 0) {
+        return sendDisplayState(window, 2);
+    } else if (strcmp(action, "resume") == 0) {
+        return sendPowerBroadcast(window, PBT_APMRESUMEAUTOMATIC, 0);
     } else {
         fprintf(stderr, "unknown action '%s'\n", action);
         return Usage;

@@ -4,6 +4,8 @@
 // on standard input and answers each on one line:
 //   disable   -> "disabled"        EnableWindow(child, FALSE)
 //   destroy   -> "destroyed"       DestroyWindow(child)
+//   hide      -> "hidden"          ShowWindow(top-level, SW_HIDE): the preview is out of sight
+//   show      -> "shown"           ShowWindow(top-level, SW_SHOW)
 //   property  -> "property: yes|no"  whether the child carries the "GLFW" window property
 //   wndproc   -> "wndproc: own|other" whether the child still has this program's procedure
 //   size      -> "size: WxH"       the child's client size
@@ -16,7 +18,7 @@
 
 enum { PreviewWidth = 152, PreviewHeight = 112 };
 
-enum Command { Disable = 1, Destroy, Property, WndProc, Size, Quit };
+enum Command { Disable = 1, Destroy, Hide, Show, Property, WndProc, Size, Quit };
 
 #define WM_HOST_COMMAND (WM_APP + 1)
 
@@ -44,6 +46,14 @@ static void runCommand(enum Command command) {
         case Destroy:
             DestroyWindow(gPreview);
             answer("destroyed");
+            break;
+        case Hide:
+            ShowWindow(gTopLevel, SW_HIDE);
+            answer("hidden");
+            break;
+        case Show:
+            ShowWindow(gTopLevel, SW_SHOW);
+            answer("shown");
             break;
         case Property:
             answer(GetPropW(gPreview, L"GLFW") ? "property: yes" : "property: no");
@@ -86,8 +96,8 @@ static enum Command parseCommand(const char* line) {
     static const struct {
         const char* text;
         enum Command command;
-    } Commands[] = {{"disable", Disable}, {"destroy", Destroy}, {"property", Property},
-                    {"wndproc", WndProc}, {"size", Size},       {"quit", Quit}};
+    } Commands[] = {{"disable", Disable},   {"destroy", Destroy}, {"hide", Hide}, {"show", Show},
+                    {"property", Property}, {"wndproc", WndProc}, {"size", Size}, {"quit", Quit}};
     for (size_t i = 0; i < sizeof Commands / sizeof Commands[0]; ++i) {
         if (strcmp(line, Commands[i].text) == 0) return Commands[i].command;
     }

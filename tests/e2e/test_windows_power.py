@@ -1,0 +1,101 @@
+"""The Windows executable under Wine and the power settings: it gives back the request GLFW
+makes to keep the display lit, draws nothing while the display is off, and draws again when
+it is on or dimmed; input still ends it while nothing is drawn. A preview whose host window
+is hidden draws nothing either, and still ends when the host disables its window.
+
+Wine keeps the execution state per process and logs every request with WINEDEBUG=warn+ntdll
+("NtSetThreadExecutionState (0x…)"), so the state is read from that log. The display's power
+messages come from the input helper, written into the screensaver's process as the system
+does; frames are counted on the X side through the DAMAGE extension. A preview's frames do
+not reach the X screen under Wine, so there the processor time of its process tells drawing
+from waiting.
+"""
+
+import re
+import time
+import unittest
+
+import harness
+import test_windows_screensaver as saver
+
+FRAME_COUNTER = harness.LINUX_BUILD / "tests" / "e2e" / "veltarion-x11-frames"
+POWER_WATCH = "Veltarion power watch"
+ES_DISPLAY_REQUIRED = 0x2
+EXECUTION_STATE = re.compile(r"NtSetThreadExecutionState\s*\(\s*0x([0-9a-fA-F]+)")
+SETTLE_SECONDS = 1.0  # lets the frame in flight land before counting nothing
+COUNT_SECONDS = 3.0
+UNSEEN_CPU_SHARE = 0.05  # of one core, while nothing is drawn: next to none
+
+
+class DisplayPower(saver.WineSession):
+    @classmethod
+    def setUpClass(cls):
+        harness.require(FRAME_COUNTER)
+        super().setUpClass()
+
+    def count_frames(self, window, seconds=COUNT_SECONDS):
+        out = harness.run([str(FRAME_COUNTER), str(seconds), str(window)], self.env,
+                          timeout=seconds + 10, check=True).stdout
+        return int(out.split()[1])
+
+    def power(self, action):
+        self.assertIsNotNone(self.send(POWER_WATCH, action),
+                             f"no window \"{POWER_WATCH}\" to deliver {action} to")
+
+    def test_full_screen_gives_back_the_display_request(self):
+        log = harness.artifacts("windows-execution-state.log")
+        with open(log, "w") as stderr:
+            process = self.start(saver.PROGRAM, "/s", env=dict(self.env, WINEDEBUG="warn+ntdll"),
+                                 stderr=stderr)
+            self.wait_for_screensaver(process)
+        states = [int(value, 16) for value in EXECUTION_STATE.findall(log.read_text())]
+        # GLFW's request when it takes the monitor: the log shows what the process asks.
+        self.assertTrue(any(state & ES_DISPLAY_REQUIRED for state in states),
+                        f"no request to keep the display lit in the log: {states}")
+        self.assertFalse(states[-1] & ES_DISPLAY_REQUIRED,
+                         f"the last execution state asked for keeps the display lit: {states}")
+
+    def test_draws_nothing_while_the_display_is_off(self):
+        process = self.launch("/s")
+        self.wait_for_screensaver(process)
+        window = harness.find_windows(self.env, "^Veltarion$")[0]
+        self.assertGreater(self.count_frames(window), 0, "no frames before the display sleeps")
+
+        for back_on in ("display-on", "display-dimmed"):
+            with self.subTest(back_on=back_on):
+                self.power("display-off")
+                self.count_frames(window, SETTLE_SECONDS)
+                self.assertEqual(self.count_frames(window), 0, "frames while the display is off")
+                self.power(back_on)
+                self.assertGreater(self.count_frames(window), 0, f"no frames after {back_on}")
+
+        # A key still ends it at once while nothing is drawn.
+        self.power("display-off")
+        self.assert_ends_promptly(process, lambda: self.send("Veltarion", "key"))
+
+    def cpu_share(self, process, seconds=COUNT_SECONDS):
+        before = harness.process_cpu_seconds(process.pid)
+        time.sleep(seconds)  # a span of processor time, not a wait for an event
+        return (harness.process_cpu_seconds(process.pid) - before) / seconds
+
+    def test_a_hidden_preview_draws_nothing_and_still_ends_when_disabled(self):
+        host = saver.TestHost(self)
+        preview = self.launch("/p", str(host.handle))
+        host.wait_property(self, "yes")
+        saver.Preview.wait_for_frame_loop(self, preview)
+        self.assertGreater(self.cpu_share(preview), UNSEEN_CPU_SHARE, "the preview draws")
+
+        self.assertEqual(host.ask("hide"), "hidden")
+        self.cpu_share(preview, SETTLE_SECONDS)  # the frame in flight may still land
+        hidden = self.cpu_share(preview)
+        self.assertLess(hidden, UNSEEN_CPU_SHARE, "a hidden preview must not draw")
+        self.assertEqual(host.ask("show"), "shown")
+        self.assertGreater(self.cpu_share(preview), UNSEEN_CPU_SHARE, "shown again, it draws")
+
+        self.assertEqual(host.ask("hide"), "hidden")
+        self.assert_ends_promptly(preview, lambda: self.assertEqual(host.ask("disable"),
+                                                                    "disabled"))
+
+
+if __name__ == "__main__":
+    unittest.main()
