@@ -14,7 +14,6 @@ import unittest
 import harness
 
 TEST_HOST = harness.LINUX_BUILD / "tests" / "e2e" / "veltarion-test-host"
-FRAME_COUNTER = harness.LINUX_BUILD / "tests" / "e2e" / "veltarion-x11-frames"
 MAGENTA = (255, 0, 255)  # the host window's own background
 # An ending signal must not wait for the frame in flight: at 2560 x 1440 on Mesa's software
 # renderer a frame (before the resolution is lowered) takes seconds.
@@ -52,7 +51,7 @@ class Hosted(unittest.TestCase):
     def setUpClass(cls):
         harness.require(harness.LINUX_EXE)
         harness.require(TEST_HOST)
-        harness.require(FRAME_COUNTER)
+        harness.require(harness.FRAME_COUNTER)
 
     def setUp(self):
         self.xvfb = harness.Xvfb(640, 200).start()
@@ -177,9 +176,7 @@ class Hosted(unittest.TestCase):
             self.assertEqual(harness.wait_exit(launched.process, 5), 0)
 
     def count_frames(self, window, seconds):
-        out = harness.run([str(FRAME_COUNTER), str(seconds), str(window)], self.env,
-                          timeout=seconds + 10, check=True).stdout
-        return int(out.split()[1])
+        return harness.frames_shown(self.env, seconds, window)
 
     def test_draws_nothing_while_the_host_window_is_unmapped(self):
         """The daemon unmaps its top-level (an ancestor of the window drawn into): frames

@@ -18,7 +18,6 @@ import unittest
 import harness
 import test_windows_screensaver as saver
 
-FRAME_COUNTER = harness.LINUX_BUILD / "tests" / "e2e" / "veltarion-x11-frames"
 POWER_WATCH = "Veltarion power watch"
 ES_DISPLAY_REQUIRED = 0x2
 EXECUTION_STATE = re.compile(r"NtSetThreadExecutionState\s*\(\s*0x([0-9a-fA-F]+)")
@@ -30,13 +29,11 @@ UNSEEN_CPU_SHARE = 0.05  # of one core, while nothing is drawn: next to none
 class DisplayPower(saver.WineSession):
     @classmethod
     def setUpClass(cls):
-        harness.require(FRAME_COUNTER)
+        harness.require(harness.FRAME_COUNTER)
         super().setUpClass()
 
     def count_frames(self, window, seconds=COUNT_SECONDS):
-        out = harness.run([str(FRAME_COUNTER), str(seconds), str(window)], self.env,
-                          timeout=seconds + 10, check=True).stdout
-        return int(out.split()[1])
+        return harness.frames_shown(self.env, seconds, window)
 
     def power(self, action):
         self.assertIsNotNone(self.send(POWER_WATCH, action),
