@@ -9,6 +9,7 @@
 #include "host/monitor_windows.h"
 #include "host/screensaver_app.h"
 #include "host/window_hints.h"
+#include "platform/platform.h"
 #include "scene/scene.h"
 
 namespace veltarion {
@@ -98,6 +99,8 @@ void followMonitorChanges(ScreensaverApp& app) {
     // The primary window has no monitor only when none is left.
     if (!lostItsMonitor(app.window)) openWindowsOnUnshownMonitors(app);
     setDrawnWindowCount(1 + static_cast<int>(app.otherWindows.size()));
+    // A window that has just taken a monitor may have asked to keep the display lit.
+    platform::followPowerSettings();
 }
 
 void setupMonitorWindowScene(MonitorWindow& window, GLFWwindow* primary) {

@@ -95,9 +95,10 @@ bool acquireInstanceMarker(const char* name);
 
 // ---- Power and visibility ----
 
-// Called once the screensaver's windows are open: gives the display back to the system's
-// power settings (GLFW asks Windows to keep it lit while a full-screen window exists) and
-// starts following what windowCanBeSeen and takeResumeNotice report.
+// Called once the screensaver's windows are open, and again whenever a window has taken a
+// monitor since: gives the display back to the system's power settings (GLFW asks Windows to
+// keep it lit while a full-screen window exists) and follows what windowCanBeSeen and
+// takeResumeNotice report.
 void followPowerSettings();
 // Whether anyone can see `window` now: false while the display is asleep, or while the
 // window or one of its ancestors is hidden (a host that hides its preview, a daemon that

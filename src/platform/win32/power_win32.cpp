@@ -72,8 +72,11 @@ void openPowerWatchWindow() {
 }  // namespace
 
 void followPowerSettings() {
+    // GLFW asks again whenever it takes a monitor for a window (one opened or moved after a
+    // monitor change), so this is called again then; the watch window is opened once.
     SetThreadExecutionState(ES_CONTINUOUS);  // drops GLFW's ES_DISPLAY_REQUIRED
-    openPowerWatchWindow();
+    static const bool watching = (openPowerWatchWindow(), true);
+    (void)watching;
 }
 
 bool windowCanBeSeen(GLFWwindow* window) {
