@@ -5,7 +5,6 @@ drawing and input still ends everything with exit code 0; a monitor switched on 
 window of its own; when the primary monitor goes, its window moves onto the one left.
 """
 
-import time
 import unittest
 
 import harness
@@ -28,26 +27,19 @@ class ChangingMonitorChecks(test_two_monitors.TwoMonitorChecks):
         return harness.find_windows(self.env, "^Veltarion$")
 
     def wait_for_window_count(self, process, count):
-        deadline = time.monotonic() + CHANGE_SECONDS
-        while time.monotonic() < deadline:
-            self.before_each_look()
+        def windows_if_counted():
             windows = self.visible_windows()
-            if len(windows) == count:
-                return windows
-            if process.poll() is not None:
-                self.fail(f"the screensaver ended with {process.returncode}")
-            time.sleep(0.5)
-        self.fail(f"expected {count} Veltarion windows after {CHANGE_SECONDS} s, "
-                  f"found {len(self.visible_windows())}")
+            return windows if len(windows) == count else None
+
+        return self.wait_until(process, CHANGE_SECONDS, windows_if_counted,
+                               lambda: f"expected {count} Veltarion windows after "
+                                       f"{CHANGE_SECONDS} s, found {len(self.visible_windows())}")
 
     def check_mirrored_outputs_share_one_window(self, process):
         # Every window is open before the first frame is drawn.
-        deadline = time.monotonic() + test_two_monitors.START_SECONDS
-        while not self.shows_clouds(LEFT, quietly=True):
-            self.before_each_look()
-            if process.poll() is not None or time.monotonic() > deadline:
-                self.fail("the mirrored monitors never showed the flight")
-            time.sleep(0.5)
+        self.wait_until(process, test_two_monitors.START_SECONDS,
+                        lambda: self.shows_clouds(LEFT, quietly=True),
+                        lambda: "the mirrored monitors never showed the flight")
         self.assertEqual(len(self.visible_windows()), 1, "mirrored outputs share one window")
         counts = self.count_frames(self.visible_windows())
         self.assertGreaterEqual(counts[0], test_two_monitors.MIN_FRAMES)

@@ -36,22 +36,33 @@ END_SECONDS = 30
 class TwoMonitorChecks:
     """The checks both executables share; the subclasses start the program and send input."""
 
+    def wait_until(self, process, seconds, look, failure):
+        """Looks every half second until `look()` gives a true value and returns it; fails
+        with `failure()` after `seconds`, or at once when the screensaver ends."""
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            self.before_each_look()
+            found = look()
+            if found:
+                return found
+            if process.poll() is not None:
+                self.fail(f"the screensaver ended with {process.returncode}")
+            time.sleep(0.5)
+        self.fail(failure())
+
     def monitor_windows(self, process):
         """The Veltarion window of every monitor, in the monitors' order, once each of them
         shows a drawn frame."""
-        deadline = time.monotonic() + START_SECONDS
-        while time.monotonic() < deadline:
-            self.before_each_look()
-            windows = harness.find_windows(self.env, "^Veltarion$")
-            by_monitor = self.windows_by_monitor(windows)
+        def every_monitor_flies():
+            by_monitor = self.windows_by_monitor(harness.find_windows(self.env, "^Veltarion$"))
             if by_monitor and all(self.shows_clouds(m, quietly=True)
                                   for m in self.server.monitors):
                 return by_monitor
-            if process.poll() is not None:
-                self.fail(f"the screensaver ended with {process.returncode} during start-up")
-            time.sleep(0.5)
-        self.fail(f"not every monitor showed a Veltarion window with clouds "
-                  f"after {START_SECONDS} s")
+            return None
+
+        return self.wait_until(process, START_SECONDS, every_monitor_flies,
+                               lambda: f"not every monitor showed a Veltarion window with "
+                                       f"clouds after {START_SECONDS} s")
 
     def windows_by_monitor(self, windows):
         placed = {}
