@@ -17,6 +17,20 @@ static double now_seconds(void) {
     return (double)ts.tv_sec + (double)ts.tv_nsec / 1e9;
 }
 
+/* For a damage notice: empties that window's damage, so that its next frame is reported, and
+ * gives the window's index. -1 for any other event. */
+static int answer_notice(Display* display, const XEvent* event, int damage_event,
+                         const Damage* damages, int count) {
+    if (event->type != damage_event + XDamageNotify) return -1;
+    const XDamageNotifyEvent* notify = (const XDamageNotifyEvent*)event;
+    for (int i = 0; i < count; ++i) {
+        if (notify->damage != damages[i]) continue;
+        XDamageSubtract(display, damages[i], None, None);
+        return i;
+    }
+    return -1;
+}
+
 int main(int argc, char** argv) {
     if (argc < 3) {
         fprintf(stderr, "usage: %s SECONDS WINDOW_ID...\n", argv[0]);
@@ -42,12 +56,15 @@ int main(int argc, char** argv) {
         windows[i] = (Window)strtoul(argv[i + 2], NULL, 0);
         damages[i] = XDamageCreate(display, windows[i], XDamageReportNonEmpty);
     }
-    /* A new Damage object reports the whole of a viewable window at once: no frame. */
+    /* A new Damage object reports the whole of a viewable window at once: no frame. Every
+     * notice is answered by emptying that damage, the ones before the count starts too: a
+     * damage left non-empty reports nothing more, and its window would count no frame. */
     for (int i = 0; i < count; ++i) XDamageSubtract(display, damages[i], None, None);
     XSync(display, False);
     while (XPending(display)) {
         XEvent initial;
         XNextEvent(display, &initial);
+        answer_notice(display, &initial, damage_event, damages, count);
     }
 
     const double end = now_seconds() + seconds;
@@ -59,13 +76,8 @@ int main(int argc, char** argv) {
         }
         XEvent event;
         XNextEvent(display, &event);
-        if (event.type != damage_event + XDamageNotify) continue;
-        const XDamageNotifyEvent* notify = (const XDamageNotifyEvent*)&event;
-        for (int i = 0; i < count; ++i) {
-            if (notify->damage != damages[i]) continue;
-            ++frames[i];
-            XDamageSubtract(display, damages[i], None, None);
-        }
+        const int shown = answer_notice(display, &event, damage_event, damages, count);
+        if (shown >= 0) ++frames[shown];
     }
     for (int i = 0; i < count; ++i) printf("%lu %ld\n", (unsigned long)windows[i], frames[i]);
     XCloseDisplay(display);
