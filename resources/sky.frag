@@ -199,45 +199,50 @@ vec4 raymarch(vec3 ro, vec3 rd)
 		float weight = 0.5;
 		bool done = d0 + NOISE_REACH + BOUND_SLACK <= low;
 		for (int octave = 0; octave < 8; octave++) {
-			if (done) {
-				break;
-			}
-			// The octaves' points, written as the plain formula has them.
-			vec3 q1 = q0 * 2.02;
-			vec3 q2 = q1 * 2.03;
-			vec3 q3 = q2 * 2.01;
-			vec3 q = weight == 0.5 ? q0 : (weight == 0.25 ? q1 : (weight == 0.125 ? q2 : q3));
-			f += weight * noise(q);
-			float d = d0 + 2.75 * f;
-			float value = clamp(d, 0.0, 1.0);
-			bool decided = weight == 0.0625;
-			if (d >= high) {
-				value = high;
-				decided = true;
-			} else if (d + 2.75 * (weight - 0.0625) + BOUND_SLACK <= low) {
-				value = low;
-				decided = true;
-			}
-			if (!decided) {
-				weight *= 0.5;
-			} else if (lighting) {
-				towardsSun = value;
-				done = true;
-			} else if (value > 0.0) {
-				a = value;
-				lighting = true;
-				low = max(a - 0.6 - BOUND_SLACK, 0.0);
-				high = a;
-				d0 = sunShape;
-				q0 = sunPos;
-				f = 0.0;
-				weight = 0.5;
-				if (d0 + NOISE_REACH + BOUND_SLACK <= low) {
-					towardsSun = low;
+			if (!done) {
+				// The octaves' points, written as the plain formula has them.
+				vec3 q1 = q0 * 2.02;
+				vec3 q2 = q1 * 2.03;
+				vec3 q3 = q2 * 2.01;
+				vec3 q = weight == 0.5 ? q0 : (weight == 0.25 ? q1 : (weight == 0.125 ? q2 : q3));
+				f += weight * noise(q);
+				float d = d0 + 2.75 * f;
+				float value = clamp(d, 0.0, 1.0);
+				bool decided = weight == 0.0625;
+				if (d >= high) {
+					value = high;
+					decided = true;
+				} else if (d + 2.75 * (weight - 0.0625) + BOUND_SLACK <= low) {
+					value = low;
+					decided = true;
+				}
+				if (!decided) {
+					weight *= 0.5;
+				} else if (lighting) {
+					towardsSun = value;
+					done = true;
+				} else if (value > 0.0) {
+					a = value;
+					lighting = true;
+					low = max(a - 0.6 - BOUND_SLACK, 0.0);
+					high = a;
+					d0 = sunShape;
+					q0 = sunPos;
+					f = 0.0;
+					weight = 0.5;
+					if (d0 + NOISE_REACH + BOUND_SLACK <= low) {
+						towardsSun = low;
+						done = true;
+					}
+				} else {
 					done = true;
 				}
-			} else {
-				done = true;
+			}
+			// Left as soon as the last clamp is decided. A test at the top instead would cost
+			// one more pass, texture read included, wherever neighbouring pixels run a loop
+			// together (a SIMD group, llvmpipe's vectors) and leave it only when all are done.
+			if (done) {
+				break;
 			}
 		}
 
