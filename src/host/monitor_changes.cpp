@@ -3,9 +3,11 @@
 #include <GLFW/glfw3.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <utility>
 #include <vector>
 
+#include "host/monitor_layout.h"
 #include "host/monitor_windows.h"
 #include "host/screensaver_app.h"
 #include "host/window_hints.h"
@@ -19,6 +21,11 @@ namespace {
 bool& monitorsChanged() {
     static bool changed = false;
     return changed;
+}
+
+MonitorLayoutWatch& layoutWatch() {
+    static MonitorLayoutWatch watch(&currentMonitorLayout, &glfwGetTime);
+    return watch;
 }
 
 // Runs inside the event poll, where a disconnected monitor is about to be freed: only notes.
@@ -65,6 +72,39 @@ void movePrimaryToRemainingMonitor(ScreensaverApp& app) {
     glfwSetWindowMonitor(app.window, target, 0, 0, mode->width, mode->height, mode->refreshRate);
 }
 
+// A mirrored setup switched on: a window whose monitor now covers the same area as the
+// primary's, or as an earlier window's, closes. The primary always stays.
+void closeWindowsOnCoveredMonitors(ScreensaverApp& app) {
+    std::vector<GLFWmonitor*> shown{glfwGetWindowMonitor(app.window)};
+    for (std::size_t i = 0; i < app.otherWindows.size();) {
+        GLFWmonitor* monitor = glfwGetWindowMonitor(app.otherWindows[i]->window);
+        if (alreadyShown(monitor, shown)) {
+            closeWindow(app, app.otherWindows.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            shown.push_back(monitor);
+            ++i;
+        }
+    }
+}
+
+// GLFW places a full-screen window when it takes its monitor; one whose monitor has since
+// moved or changed size is placed again over it (and its size callback resizes its scene).
+void placeOverItsMonitor(GLFWwindow* window) {
+    GLFWmonitor* monitor = glfwGetWindowMonitor(window);
+    const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
+    if (!isUsableVideoMode(mode)) return;
+    MonitorArea placed;
+    glfwGetWindowPos(window, &placed.x, &placed.y);
+    glfwGetWindowSize(window, &placed.width, &placed.height);
+    if (monitorArea(monitor) == placed) return;
+    glfwSetWindowMonitor(window, monitor, 0, 0, mode->width, mode->height, mode->refreshRate);
+}
+
+void placeWindowsOverTheirMonitors(ScreensaverApp& app) {
+    placeOverItsMonitor(app.window);
+    for (const auto& other : app.otherWindows) placeOverItsMonitor(other->window);
+}
+
 std::vector<GLFWmonitor*> shownMonitors(const ScreensaverApp& app) {
     std::vector<GLFWmonitor*> shown;
     if (GLFWmonitor* primary = glfwGetWindowMonitor(app.window)) shown.push_back(primary);
@@ -90,14 +130,22 @@ void openWindowsOnUnshownMonitors(ScreensaverApp& app) {
 
 void watchMonitorChanges() {
     glfwSetMonitorCallback(onMonitorEvent);
+    layoutWatch().remember();
 }
 
 void followMonitorChanges(ScreensaverApp& app) {
-    if (!std::exchange(monitorsChanged(), false)) return;
+    const bool connectedOrDisconnected = std::exchange(monitorsChanged(), false);
+    if (!layoutWatch().changed() && !connectedOrDisconnected) return;
     closeWindowsWithoutMonitor(app);
     if (lostItsMonitor(app.window)) movePrimaryToRemainingMonitor(app);
     // The primary window has no monitor only when none is left.
-    if (!lostItsMonitor(app.window)) openWindowsOnUnshownMonitors(app);
+    if (!lostItsMonitor(app.window)) {
+        closeWindowsOnCoveredMonitors(app);
+        placeWindowsOverTheirMonitors(app);
+        openWindowsOnUnshownMonitors(app);
+    }
+    // What the windows themselves changed (a video mode taken) is no change to follow.
+    layoutWatch().remember();
     setDrawnWindowCount(1 + static_cast<int>(app.otherWindows.size()));
     // A window that has just taken a monitor may have asked to keep the display lit.
     platform::followPowerSettings();

@@ -3,9 +3,9 @@
 #include <GLFW/glfw3.h>
 
 #include <algorithm>
-#include <optional>
 
 #include "gl/context_hints.h"
+#include "host/monitor_layout.h"
 #include "host/window_callbacks.h"
 #include "host/window_hints.h"
 #include "host/window_setup.h"
@@ -40,22 +40,6 @@ std::unique_ptr<MonitorWindow> openMonitorWindow(GLFWmonitor* monitor, GLFWwindo
     setWindowIcon(window);
     setFixedGLState(window, OtherWindowSwapInterval);
     return opened;
-}
-
-struct MonitorArea {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-    bool operator==(const MonitorArea&) const = default;
-};
-
-std::optional<MonitorArea> monitorArea(GLFWmonitor* monitor) {
-    const GLFWvidmode* mode = glfwGetVideoMode(monitor);
-    if (mode == nullptr) return std::nullopt;
-    MonitorArea area{0, 0, mode->width, mode->height};
-    glfwGetMonitorPos(monitor, &area.x, &area.y);
-    return area;
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 and for the Windows one under Wine: the two outputs of a mirrored setup share one window; a
 monitor switched off while the flight runs loses its window while the other window keeps
 drawing and input still ends everything with exit code 0; a monitor switched on again gets a
-window of its own; when the primary monitor goes, its window moves onto the one left.
+window of its own; when the primary monitor goes, its window moves onto the one left. On Linux
+also: mirroring switched on closes the second window, switched off gives the second monitor a
+window again, and windows follow monitors that change places.
 """
 
 import unittest
@@ -60,6 +62,33 @@ class ChangingMonitorChecks(test_two_monitors.TwoMonitorChecks):
         counts = self.count_frames(again)
         self.assertGreaterEqual(min(counts), test_two_monitors.MIN_FRAMES)
 
+    def check_mirroring_switched_on(self, process):
+        windows = self.check_flight_on_every_monitor(process)
+        self.server.change_monitors([LEFT, LEFT], "--output", "DUMMY1", "--same-as", "DUMMY0")
+        self.assertEqual(self.wait_for_window_count(process, 1), windows[:1],
+                         "the primary window covers both mirrored monitors, the other closes")
+        self.assertGreaterEqual(self.count_frames(windows[:1])[0], test_two_monitors.MIN_FRAMES)
+        self.shows_clouds(LEFT)
+
+    def check_mirroring_switched_off(self, process):
+        self.check_mirrored_outputs_share_one_window(process)
+        self.server.change_monitors([LEFT, RIGHT], "--output", "DUMMY1", "--mode", MODE,
+                                    "--right-of", "DUMMY0")
+        windows = self.monitor_windows(process)
+        self.assertGreaterEqual(min(self.count_frames(windows)), test_two_monitors.MIN_FRAMES)
+
+    def check_monitors_change_places(self, process):
+        windows = self.check_flight_on_every_monitor(process)
+        # The same two areas, so the server's list looks alike: each window must follow its
+        # own monitor across.
+        harness.run(["xrandr", "--output", "DUMMY1", "--left-of", "DUMMY0"], self.env,
+                    timeout=30, check=True)
+        self.wait_until(process, CHANGE_SECONDS,
+                        lambda: self.windows_by_monitor(windows) == windows[::-1],
+                        lambda: "the windows did not follow their monitors to their new places")
+        self.assertEqual(self.monitor_windows(process), windows[::-1])
+        self.assertGreaterEqual(min(self.count_frames(windows)), test_two_monitors.MIN_FRAMES)
+
     def check_primary_monitor_off(self, process):
         windows = self.check_flight_on_every_monitor(process)
         # xrandr shrinks the screen: the monitor left on moves to its left edge.
@@ -87,24 +116,34 @@ class LinuxChangingMonitors(ChangingMonitorChecks, unittest.TestCase):
                     self.env)
         harness.run(["xdotool", "key", "a"], self.env)
 
-    def test_mirrored_outputs_share_one_window(self):
-        self.server.change_monitors([LEFT, LEFT], "--output", "DUMMY1", "--same-as", "DUMMY0")
+    def fly(self, check, key_on):
+        """Starts the screensaver, runs `check` on it, then requires that a key on the
+        monitor `key_on` ends every window with exit code 0."""
         with harness.Launched([str(harness.LINUX_EXE), "/s"], self.env) as launched:
-            self.check_mirrored_outputs_share_one_window(launched.process)
-            self.press_key(LEFT)
+            check(launched.process)
+            self.press_key(key_on)
             self.assert_all_end(launched.process)
+
+    def mirror(self):
+        self.server.change_monitors([LEFT, LEFT], "--output", "DUMMY1", "--same-as", "DUMMY0")
+
+    def test_mirrored_outputs_share_one_window(self):
+        self.mirror()
+        self.fly(self.check_mirrored_outputs_share_one_window, LEFT)
 
     def test_a_monitor_switched_off_and_on_again(self):
-        with harness.Launched([str(harness.LINUX_EXE), "/s"], self.env) as launched:
-            self.check_monitor_off_and_on_again(launched.process)
-            self.press_key(RIGHT)
-            self.assert_all_end(launched.process)
+        self.fly(self.check_monitor_off_and_on_again, RIGHT)
 
     def test_the_primary_monitor_switched_off(self):
-        with harness.Launched([str(harness.LINUX_EXE), "/s"], self.env) as launched:
-            self.check_primary_monitor_off(launched.process)
-            self.press_key(LEFT)
-            self.assert_all_end(launched.process)
+        self.fly(self.check_primary_monitor_off, LEFT)
+
+    def test_mirroring_switched_on_and_off_while_running(self):
+        self.fly(self.check_mirroring_switched_on, LEFT)
+        self.mirror()
+        self.fly(self.check_mirroring_switched_off, RIGHT)
+
+    def test_windows_follow_monitors_that_change_places(self):
+        self.fly(self.check_monitors_change_places, LEFT)
 
 
 class WindowsChangingMonitors(ChangingMonitorChecks, test_windows_screensaver.WineSession):
@@ -136,7 +175,8 @@ class WindowsChangingMonitors(ChangingMonitorChecks, test_windows_screensaver.Wi
 
     # Wine 8 updates its own list of monitors when RandR changes, but tells the programs nothing
     # (no WM_DISPLAYCHANGE), so GLFW's Windows backend never hears of it: the windows stay as
-    # they were opened. What holds there is that the flight goes on and input still ends it.
+    # they were opened (so too when mirroring is switched or monitors change places). What holds
+    # there is that the flight goes on and input still ends it.
     def test_a_monitor_switched_off_and_on_again_unnoticed(self):
         process = self.launch("/s")
         windows = self.check_flight_on_every_monitor(process)
