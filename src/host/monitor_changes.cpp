@@ -28,6 +28,13 @@ MonitorLayoutWatch& layoutWatch() {
     return watch;
 }
 
+// Only full screen follows the monitors: a preview or a hosted copy draws into its host's
+// window wherever that is.
+bool& watching() {
+    static bool watched = false;
+    return watched;
+}
+
 // Runs inside the event poll, where a disconnected monitor is about to be freed: only notes.
 void onMonitorEvent(GLFWmonitor* /*monitor*/, int /*event*/) {
     monitorsChanged() = true;
@@ -131,9 +138,11 @@ void openWindowsOnUnshownMonitors(ScreensaverApp& app) {
 void watchMonitorChanges() {
     glfwSetMonitorCallback(onMonitorEvent);
     layoutWatch().remember();
+    watching() = true;
 }
 
 void followMonitorChanges(ScreensaverApp& app) {
+    if (!watching()) return;
     const bool connectedOrDisconnected = std::exchange(monitorsChanged(), false);
     if (!layoutWatch().changed() && !connectedOrDisconnected) return;
     closeWindowsWithoutMonitor(app);

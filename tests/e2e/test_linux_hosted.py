@@ -21,6 +21,8 @@ LARGE = (2560, 1440)
 END_SECONDS = 1.0
 UNSEEN_SECONDS = 4.0  # how long a hidden copy is watched
 UNSEEN_CPU_SHARE = 0.05  # of one core, while nothing is drawn: next to none
+# Longer than full screen's interval between readings of the monitor layout (one second).
+LAYOUT_SPAN_SECONDS = 2.5
 
 
 def our_window(env, host_window):
@@ -177,6 +179,18 @@ class Hosted(unittest.TestCase):
 
     def count_frames(self, window, seconds):
         return harness.frames_shown(self.env, seconds, window)
+
+    def test_keeps_to_the_host_window_however_long_it_runs(self):
+        """Only full screen follows the monitors: a hosted copy keeps its place and size in
+        the daemon's window while the monitor layout would have been read again and again."""
+        host = self.new_host()
+        with self.launch(["--window-id", str(host.window)]) as launched:
+            self.wait_drawn(host, launched, "hosted-keeps-its-place.png")
+            ours = our_window(self.env, host.window)
+            self.assertGreater(self.count_frames(ours, LAYOUT_SPAN_SECONDS), 0)
+            self.assertEqual(harness.window_geometry(self.env, ours),
+                             harness.window_geometry(self.env, host.window))
+            self.assertIsNone(launched.process.poll())
 
     def test_draws_nothing_while_the_host_window_is_unmapped(self):
         """The daemon unmaps its top-level (an ancestor of the window drawn into): frames
