@@ -62,9 +62,13 @@ class ChangingMonitorChecks(test_two_monitors.TwoMonitorChecks):
         counts = self.count_frames(again)
         self.assertGreaterEqual(min(counts), test_two_monitors.MIN_FRAMES)
 
+    def mirror(self):
+        """Shows the second output as a copy of the first, as a "Duplicate" setting does."""
+        self.server.change_monitors([LEFT, LEFT], "--output", "DUMMY1", "--same-as", "DUMMY0")
+
     def check_mirroring_switched_on(self, process):
         windows = self.check_flight_on_every_monitor(process)
-        self.server.change_monitors([LEFT, LEFT], "--output", "DUMMY1", "--same-as", "DUMMY0")
+        self.mirror()
         self.assertEqual(self.wait_for_window_count(process, 1), windows[:1],
                          "the primary window covers both mirrored monitors, the other closes")
         self.assertGreaterEqual(self.count_frames(windows[:1])[0], test_two_monitors.MIN_FRAMES)
@@ -124,9 +128,6 @@ class LinuxChangingMonitors(ChangingMonitorChecks, unittest.TestCase):
             self.press_key(key_on)
             self.assert_all_end(launched.process)
 
-    def mirror(self):
-        self.server.change_monitors([LEFT, LEFT], "--output", "DUMMY1", "--same-as", "DUMMY0")
-
     def test_mirrored_outputs_share_one_window(self):
         self.mirror()
         self.fly(self.check_mirrored_outputs_share_one_window, LEFT)
@@ -165,7 +166,7 @@ class WindowsChangingMonitors(ChangingMonitorChecks, test_windows_screensaver.Wi
         super().setUp()
 
     def test_mirrored_outputs_share_one_window(self):
-        self.server.change_monitors([LEFT, LEFT], "--output", "DUMMY1", "--same-as", "DUMMY0")
+        self.mirror()
         # Wine lists the mirrored outputs as one monitor already; the program must still fly.
         self.restart_wine()
         process = self.launch("/s")
