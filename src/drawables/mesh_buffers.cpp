@@ -50,7 +50,8 @@ void MeshBuffers::enableAttributes() {
     for (const auto& [name, location] : attributeLocations_) {
         const std::int32_t components = attributeComponents_.at(name);
         const std::int32_t offset = attributeOffsets_.at(name);
-        // -1 (a name the program does not use) goes through unchanged; OpenGL rejects it.
+        // -1: the program does not use that attribute; OpenGL would reject the index.
+        if (location < 0) continue;
         const auto index = static_cast<GLuint>(location);
         gl::glEnableVertexAttribArray(index);
         const auto byteOffset = static_cast<std::uintptr_t>(offset) * BytesPerFloat;

@@ -32,8 +32,8 @@ class MeshBuffers {
                       int offset);
 
     void bind();
-    // Enables and points every attribute, in ascending name order; a location of -1 is passed
-    // on as it is.
+    // Enables and points every attribute the program uses, in ascending name order; one at
+    // location -1 (not used by the program) is left alone.
     void enableAttributes();
     void bindForDraw();
     // Points the attributes, then transfers both arrays (GL_STATIC_DRAW).

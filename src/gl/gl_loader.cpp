@@ -1,5 +1,8 @@
 #include "gl/gl_loader.h"
 
+#include "gl/call_forms.h"
+#include "gl/context_capabilities.h"
+
 #include <cstring>
 #include <string>
 
@@ -34,21 +37,66 @@ std::vector<std::string_view> missingRequiredOpenGLEntryPoints() {
     return missing;
 }
 
-bool checkRequiredEntryPoints() {
-    const std::vector<std::string_view> missing = missingRequiredOpenGLEntryPoints();
-    if (missing.empty()) {
-        return true;
+namespace {
+
+// Why the current context cannot draw the picture; empty when it can.
+std::string contextShortcoming(const OpenGLCapabilities& context) {
+    const std::string needed = "OpenGL 2.0 is needed to draw the clouds; ";
+    if (context.versionText().empty()) return needed + "this driver reports no version";
+    if (!context.atLeast(2, 0)) {
+        return needed + "this driver's version is \"" + context.versionText() + "\"";
     }
+    if (!context.hasShadingLanguage()) {
+        return needed + "this driver offers no OpenGL Shading Language (GLSL)";
+    }
+    return {};
+}
+
+std::string missingEntryPointsText(const std::vector<std::string_view>& missing) {
     std::string text;
     for (std::string_view name : missing) {
-        if (!text.empty()) {
-            text += '\n';
-        }
+        if (!text.empty()) text += '\n';
         text += "OpenGL entry point missing: ";
         text += name;
     }
-    // Calling through a null slot would crash somewhere later; end clearly here instead.
-    platform::exitOnFailure(text.c_str(), platform::WindowLibrary::LeaveRunning);
+    return text;
+}
+
+// What an older form changes for the user, said once.
+void reportOlderForms(const OpenGLForms& forms) {
+    if (forms.framebuffer == FramebufferCalls::Unavailable) {
+        platform::reportNotice(
+            "this OpenGL driver offers no framebuffer objects (OpenGL 3.0, "
+            "GL_ARB_framebuffer_object or GL_EXT_framebuffer_object): the clouds are drawn at "
+            "full resolution only, however long a frame takes");
+    }
+    if (forms.noiseTexels == NoiseTexels::Normalized16) {
+        platform::reportNotice(
+            "this OpenGL driver offers no float textures (OpenGL 3.0 or GL_ARB_texture_float): "
+            "the noise texture is kept in 16-bit channels, which hold its values exactly");
+    }
+}
+
+}  // namespace
+
+bool prepareOpenGLCalls() {
+    std::string failure;
+    if (gl::glGetString == nullptr) {
+        failure = missingEntryPointsText(missingRequiredOpenGLEntryPoints());
+    } else {
+        const OpenGLCapabilities context = OpenGLCapabilities::ofCurrentContext();
+        failure = contextShortcoming(context);
+        if (failure.empty()) failure = missingEntryPointsText(missingRequiredOpenGLEntryPoints());
+        if (failure.empty()) {
+            const OpenGLForms forms = chooseOpenGLForms(context);
+            useOpenGLForms(forms);
+            reportOlderForms(forms);
+            return true;
+        }
+    }
+    // Calling through a null slot, or drawing on a context without shaders, would crash or
+    // show nothing; end clearly here instead.
+    platform::exitOnFailure(failure.c_str(), platform::WindowLibrary::LeaveRunning);
     return false;
 }
 

@@ -11,10 +11,11 @@
 
 namespace veltarion {
 
-// Every OpenGL function the running program calls; checkRequiredEntryPoints() refuses to go
-// on without them. (glDeleteBuffers is only called when a drawable is destroyed, which never
+// The OpenGL 2.0 functions the running program calls on every path; prepareOpenGLCalls()
+// refuses to go on without them. The steps with older equivalents list theirs in
+// gl/call_forms.h. (glDeleteBuffers is only called when a drawable is destroyed, which never
 // happens while the screensaver runs.)
-inline constexpr std::array<std::string_view, 44> RequiredOpenGLEntryPoints = {
+inline constexpr std::array<std::string_view, 38> RequiredOpenGLEntryPoints = {
     "glCullFace",
     "glFrontFace",
     "glTexParameteri",
@@ -49,16 +50,10 @@ inline constexpr std::array<std::string_view, 44> RequiredOpenGLEntryPoints = {
     "glUniform1i",
     "glUniformMatrix4fv",
     "glVertexAttribPointer",
-    "glBindFramebuffer",
-    "glGenFramebuffers",
-    "glCheckFramebufferStatus",
-    "glGenerateMipmap",
-    "glFramebufferTexture",
-    "glTexStorage2D",
     "glDrawArrays",
     "glFinish",
-    "glDeleteFramebuffers",
     "glDeleteTextures",
+    "glGetString",
 };
 
 // Where the loader gets its addresses from. The default is the platform's lookup; tests hand
@@ -72,16 +67,18 @@ OpenGLLibrary systemOpenGLLibrary();
 
 // Called once, right after the window's context is made current: opens the library, looks
 // every name up in table order, stores each answer (null included) in its slot, and closes
-// the library. Reports nothing; checkRequiredEntryPoints() does.
+// the library. Reports nothing; prepareOpenGLCalls() does.
 void loadOpenGLEntryPoints(const OpenGLLibrary& library = systemOpenGLLibrary());
 
 // The required names whose slot is null, in RequiredOpenGLEntryPoints order.
 std::vector<std::string_view> missingRequiredOpenGLEntryPoints();
 
-// True when every required entry point is set. Otherwise shows one "Debug" box naming the
-// missing ones and asks the process to exit with code 0 (a replaced exit may return; then
-// this returns false).
-bool checkRequiredEntryPoints();
+// Right after loading: checks that the current context can draw the picture (OpenGL 2.0 with
+// GLSL, every required entry point set), then chooses the form of each step that has older
+// equivalents (gl/call_forms.h) and says once, through platform::reportNotice, what an older
+// form changes. Otherwise shows one "Debug" box naming what is missing and asks the process
+// to exit with code 0 (a replaced exit may return; then this returns false).
+bool prepareOpenGLCalls();
 
 // ---- Direct table access, for the checks above and for tests that install fakes ----
 

@@ -41,7 +41,7 @@ ScreensaverApp::ScreensaverApp(const ScreensaverArgs* launchArgs) : args(launchA
     setWindowIcon(window);
 
     loadOpenGLEntryPoints();
-    if (!checkRequiredEntryPoints()) return;
+    if (!prepareOpenGLCalls()) return;
     setFixedGLState(window, PrimarySwapInterval);
     // Full screen covers every monitor; a host's window is one window.
     if (!drawsIntoHostWindow(args->mode)) {

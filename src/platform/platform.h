@@ -53,6 +53,11 @@ enum class WindowLibrary { LeaveRunning, ShutDown };
 // doing.
 void exitOnFailure(const char* text, WindowLibrary library);
 
+// A remark about how the program runs on this machine that stops nothing (an older graphics
+// driver's limits): one line "Veltarion: <text>" on standard error on Linux; the debugger's
+// output on Windows, where a screensaver has no console.
+void reportNotice(const char* text);
+
 // ---- Embedded resources ----
 
 // Bytes of a resource of the executable (or of the overlay), valid for the process's life.

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "gl/texture_steps.h"
 #include "platform/platform.h"
 
 namespace veltarion {
@@ -40,13 +41,12 @@ BitmapTexture::BitmapTexture(int bitmapId, int size) {
     gl::glGenTextures(1, &texture_);
     gl::glActiveTexture(GL_TEXTURE0);
     gl::glBindTexture(GL_TEXTURE_2D, texture_);
-    gl::glTexStorage2D(GL_TEXTURE_2D, bitmapTextureLevels(size), GL_RGBA32F, size, size);
+    allocateTextureLevels(noiseTexelFormat(), size, bitmapTextureLevels(size));
 
     const int side = std::max(size, 0);
     std::vector<float> texels(static_cast<std::size_t>(side) * static_cast<std::size_t>(side) * 4);
     bitmapToFloatRgba(texels.data(), bitmapId, side, side);
-    gl::glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, size, size, GL_RGBA, GL_FLOAT, texels.data());
-    gl::glGenerateMipmap(GL_TEXTURE_2D);
+    uploadLevelZeroWithMipmaps(size, texels.data());
 
     gl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     gl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);

@@ -1,4 +1,5 @@
-// A square bitmap resource turned into an OpenGL 2D texture of 32-bit float RGBA texels.
+// A square bitmap resource turned into an OpenGL 2D texture of RGBA texels: 32-bit floats,
+// or 16-bit normalised integers where the context has no float textures (gl/texture_steps.h).
 #pragma once
 
 #include "gl/entry_points.h"
@@ -18,7 +19,8 @@ void bitmapToFloatRgba(float* destination, int bitmapId, int width, int height);
 
 class BitmapTexture {
   public:
-    // Creates the texture on unit 0 with immutable storage, uploads the bitmap into level 0,
+    // Creates the texture on unit 0 with its levels allocated (immutable storage where the
+    // context offers it, else level by level), uploads the bitmap into level 0,
     // generates the lower levels and sets repeat wrapping, linear filtering and a maximum
     // level of 0. The texture stays bound to unit 0.
     BitmapTexture(int bitmapId, int size);

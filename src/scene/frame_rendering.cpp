@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "gl/framebuffer_steps.h"
 #include "scene/scene.h"
 #include "scene/scene_storage.h"
 #include "scene/window_size.h"
@@ -40,7 +41,7 @@ void bindTextureToUnit(GLenum unit, GLuint texture) {
 }
 
 void bindAndClear(GLuint frameBuffer) {
-    gl::glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
+    bindFramebuffer(frameBuffer);
     gl::glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
@@ -61,7 +62,7 @@ void drawSmallResolution(SceneVariables& scene, const WindowSize& window) {
     // march on every window pixel. The copy writes every window pixel and nothing tests
     // depth, so the window is not cleared first: on a software renderer that clear of colour
     // and depth costs about half as much as the copy itself.
-    gl::glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    bindFramebuffer(0);
     bindTextureToUnit(GL_TEXTURE0, scene.frameBufferTexture);
     bindTextureToUnit(GL_TEXTURE1, scene.noiseTexture->textureId());
     setPassViewport(scene, window.width, window.height);

@@ -1,11 +1,15 @@
 #include "scene/offscreen_target.h"
 
+#include "gl/framebuffer_steps.h"
+
 namespace veltarion {
 
 OffscreenTarget createOffscreenTarget(int side) {
     OffscreenTarget target;
-    gl::glGenFramebuffers(1, &target.frameBuffer);
-    gl::glBindFramebuffer(GL_FRAMEBUFFER, target.frameBuffer);
+    // Without framebuffer objects there is nothing to draw into: the window stays at full
+    // resolution.
+    if (!framebuffersAvailable()) return target;
+    target.frameBuffer = createFramebuffer();
 
     gl::glGenTextures(1, &target.texture);
     gl::glBindTexture(GL_TEXTURE_2D, target.texture);
@@ -15,11 +19,11 @@ OffscreenTarget createOffscreenTarget(int side) {
     gl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     gl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
 
-    gl::glFramebufferTexture(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, target.texture, 0);
+    attachColorTexture(target.texture);
     const GLenum drawBuffer = GL_COLOR_ATTACHMENT0;
     gl::glDrawBuffers(1, &drawBuffer);
 
-    target.complete = gl::glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    target.complete = boundFramebufferComplete();
     return target;
 }
 

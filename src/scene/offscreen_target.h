@@ -13,7 +13,8 @@ struct OffscreenTarget {
 
 // A framebuffer with one RGB texture of side `side` (no data, nearest filtering, no mipmaps,
 // no depth) as its only draw buffer. Leaves the framebuffer bound and the texture bound to
-// the active unit.
+// the active unit. Without framebuffer objects (gl/framebuffer_steps.h) it creates nothing and
+// is never complete.
 OffscreenTarget createOffscreenTarget(int side);
 
 }  // namespace veltarion

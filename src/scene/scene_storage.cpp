@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "gl/framebuffer_steps.h"
 #include "scene/scene.h"
 #include "scene/scene_storage.h"
 
@@ -59,7 +60,7 @@ void removeScene(SceneVariables* scene) {
                                     [scene](const auto& kept) { return kept.get() == scene; });
     if (found == every.all.end()) return;
     // A framebuffer dies with its context, but the texture lives on in the shared objects.
-    gl::glDeleteFramebuffers(1, &scene->frameBuffer);
+    deleteFramebuffer(scene->frameBuffer);
     gl::glDeleteTextures(1, &scene->frameBufferTexture);
     releaseScene(*scene);
     every.all.erase(found);

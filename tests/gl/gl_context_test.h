@@ -1,13 +1,18 @@
 // Base fixture of the real-context tests: a hidden window with the program's 2.0 context
-// hints, made current, with the OpenGL entry points loaded; everything put back afterwards.
+// hints, made current, with the OpenGL entry points loaded and the forms of the calls chosen
+// as the program chooses them; everything put back afterwards.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <GLFW/glfw3.h>
 
+#include <string>
+
+#include "gl/call_forms.h"
 #include "gl/context_hints.h"
 #include "gl/gl_loader.h"
+#include "support/seam_recorder.h"
 
 namespace veltarion {
 
@@ -22,11 +27,17 @@ class GLContextTest : public ::testing::Test {
         ASSERT_NE(window_, nullptr);
         glfwMakeContextCurrent(window_);
         saved_ = saveOpenGLEntryPoints();
+        savedForms_ = openGLForms();
         loadOpenGLEntryPoints();
+        // A failure must not end the test program: the recorder keeps the box and the exit.
+        fakes::SeamRecorder seams;
+        ASSERT_TRUE(prepareOpenGLCalls())
+            << (seams.boxes().empty() ? std::string() : seams.boxes()[0].text);
     }
 
     void closeContext() {
         restoreOpenGLEntryPoints(saved_);
+        useOpenGLForms(savedForms_);
         if (window_ != nullptr) glfwDestroyWindow(window_);
         window_ = nullptr;
         glfwTerminate();
@@ -36,6 +47,7 @@ class GLContextTest : public ::testing::Test {
 
   private:
     OpenGLEntryPointSnapshot saved_{};
+    OpenGLForms savedForms_;
 };
 
 }  // namespace veltarion

@@ -12,6 +12,8 @@
 
 #include "gl/context_hints.h"
 #include "gl/entry_points.h"
+#include "gl/call_forms.h"
+#include "gl/context_capabilities.h"
 #include "gl/gl_loader.h"
 #include "platform/platform.h"
 #include "support/seam_recorder.h"
@@ -64,8 +66,14 @@ TEST_F(GLLoaderWithContext, FindsEveryRequiredEntryPointWithoutReporting) {
     clearOpenGLEntryPoints();
     loadOpenGLEntryPoints();
 
-    EXPECT_TRUE(checkRequiredEntryPoints());
+    EXPECT_TRUE(prepareOpenGLCalls());
     EXPECT_TRUE(missingRequiredOpenGLEntryPoints().empty());
+    // Whichever driver runs this, the forms are those its strings report.
+    const OpenGLCapabilities context = OpenGLCapabilities::ofCurrentContext();
+    EXPECT_EQ(openGLForms(), chooseOpenGLForms(context)) << context.versionText();
+    if (context.atLeast(3, 0)) {
+        EXPECT_EQ(openGLForms().framebuffer, FramebufferCalls::Core);
+    }
     for (std::string_view name : RequiredOpenGLEntryPoints) {
         EXPECT_NE(readOpenGLEntryPoint(*findOpenGLEntryPoint(name)), nullptr) << name;
     }

@@ -13,8 +13,10 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <optional>
+#include <thread>
 #include <utility>
 
 #include "gl/context_hints.h"
@@ -127,6 +129,16 @@ class HostWindows {
         XDestroyImage(image);
         return pixel;
     }
+    // The pixel's RGB once it is `expected`, or what it still is after five seconds.
+    unsigned long waitForPixel(Window window, int x, int y, unsigned long expected) const {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        unsigned long rgb = pixelAt(window, x, y) & 0xffffff;
+        while (rgb != expected && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            rgb = pixelAt(window, x, y) & 0xffffff;
+        }
+        return rgb;
+    }
     void destroyHost() {
         XDestroyWindow(display_, host_);
         XSync(display_, False);
@@ -200,15 +212,17 @@ TEST_F(X11Attach, DrawingShowsInTheHostWindow) {
     ASSERT_NE(window, nullptr);
     glfwMakeContextCurrent(window);
 
+    // Some drivers (zink) present from a thread of their own: the swap has returned before
+    // the pixels reach the window, so each check waits for them.
     clearCurrentContext(1.0f, 0.0f, 0.0f);
     glfwSwapBuffers(window);
     XSync(glfwGetX11Display(), False);
-    EXPECT_EQ(hosts.pixelAt(hosts.host(), 76, 56) & 0xffffff, 0xff0000u);
+    EXPECT_EQ(hosts.waitForPixel(hosts.host(), 76, 56, 0xff0000u), 0xff0000u);
 
     clearCurrentContext(0.0f, 0.0f, 1.0f);
     glfwSwapBuffers(window);
     XSync(glfwGetX11Display(), False);
-    EXPECT_EQ(hosts.pixelAt(hosts.host(), 150, 110) & 0xffffff, 0x0000ffu);
+    EXPECT_EQ(hosts.waitForPixel(hosts.host(), 150, 110, 0x0000ffu), 0x0000ffu);
 }
 
 TEST_F(X11Attach, DetachRemovesThePropertyAndLeavesTheHost) {

@@ -36,7 +36,17 @@ void FakeGL::answerObjects() {
     answers.glDrawBuffers = [this](GLsizei n, const GLenum* buffers) {
         drawBufferLists_.emplace_back(buffers, buffers + n);
     };
+    answers.glGenFramebuffersEXT = answers.glGenFramebuffers;
     answers.glCheckFramebufferStatus = [this](GLenum) { return framebufferStatus_; };
+    answers.glCheckFramebufferStatusEXT = answers.glCheckFramebufferStatus;
+    answers.glGetString = [this](GLenum name) -> const GLubyte* {
+        const std::string* text = name == GL_VERSION                    ? &contextStrings_[0]
+                                  : name == GL_SHADING_LANGUAGE_VERSION ? &contextStrings_[1]
+                                  : name == GL_EXTENSIONS               ? &contextStrings_[2]
+                                                                        : nullptr;
+        if (text == nullptr || text->empty()) return nullptr;
+        return reinterpret_cast<const GLubyte*>(text->c_str());
+    };
     answers.glGetUniformLocation = [this](GLuint, const GLchar* name) {
         const auto found = uniformLocations_.find(name);
         return found == uniformLocations_.end() ? -1 : found->second;

@@ -41,7 +41,14 @@ class FakeGL : public gl::RecordingGL {
     void setAttributeLocation(const std::string& name, GLint location) {
         attributeLocations_[name] = location;
     }
-    // What glCheckFramebufferStatus answers; GL_FRAMEBUFFER_COMPLETE unless set.
+    // What glGetString answers for GL_VERSION, GL_SHADING_LANGUAGE_VERSION and GL_EXTENSIONS
+    // (null for an empty text); a 4.6 compatibility context of Mesa unless set.
+    void setContextStrings(std::string version, std::string shadingLanguage,
+                           std::string extensions) {
+        contextStrings_ = {std::move(version), std::move(shadingLanguage), std::move(extensions)};
+    }
+    // What glCheckFramebufferStatus (and its EXT form) answers; GL_FRAMEBUFFER_COMPLETE unless
+    // set.
     void setFramebufferStatus(GLenum status) { framebufferStatus_ = status; }
 
     // The texts given to glShaderSource, in call order.
@@ -76,6 +83,9 @@ class FakeGL : public gl::RecordingGL {
     std::map<std::string, GLint> uniformLocations_;
     std::map<std::string, GLint> attributeLocations_;
     GLenum framebufferStatus_ = GL_FRAMEBUFFER_COMPLETE;
+    std::array<std::string, 3> contextStrings_ = {
+        "4.6 (Compatibility Profile) Mesa 22.3.6", "4.60",
+        "GL_ARB_framebuffer_object GL_ARB_texture_float GL_ARB_texture_storage"};
     std::vector<std::string> shaderSources_;
     std::vector<float> uploadedTexels_;
     std::vector<MatrixUpload> matrixUploads_;

@@ -1,6 +1,7 @@
-"""The list of required OpenGL entry points (src/gl/gl_loader.h) against the calls that src/
-makes: every entry point the program calls must be checked after loading, and the list must
-not name one that nothing calls any more."""
+"""The lists of OpenGL entry points checked after loading (the required ones in
+src/gl/gl_loader.h, each form's in src/gl/call_forms.h) against the calls that src/ makes:
+every entry point the program calls must be checked, and no list may name one that nothing
+calls any more."""
 
 import re
 import unittest
@@ -8,7 +9,7 @@ from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[2]
 CALL = re.compile(r"\bgl::(gl[A-Z]\w*)\s*\(")
-LIST = re.compile(r"RequiredOpenGLEntryPoints\s*=\s*\{([^}]*)\}", re.S)
+LIST = re.compile(r"(\w+EntryPoints)\s*=\s*\{([^}]*)\}", re.S)
 
 # Called, but not required: only a destroyed drawable deletes its buffers, and the running
 # screensaver destroys none.
@@ -29,21 +30,27 @@ def called_entry_points(src):
     return calls
 
 
-def required_entry_points(loader_header):
-    match = LIST.search(loader_header.read_text())
-    if match is None:
-        raise AssertionError(f"no required entry-point list in {loader_header}")
-    return re.findall(r'"(gl\w+)"', match.group(1))
+def checked_lists(headers):
+    """{list name: [entry point, ...]} of every *EntryPoints list in the headers."""
+    lists = {}
+    for header in headers:
+        for name, body in LIST.findall(header.read_text()):
+            lists[name] = re.findall(r'"(gl\w+)"', body)
+    if "RequiredOpenGLEntryPoints" not in lists:
+        raise AssertionError("no required entry-point list in " + ", ".join(map(str, headers)))
+    return lists
 
 
 class RequiredEntryPointsTest(unittest.TestCase):
-    def test_the_list_is_exactly_what_the_program_calls(self):
-        required = required_entry_points(ROOT / "src/gl/gl_loader.h")
+    def test_the_lists_are_exactly_what_the_program_calls(self):
+        lists = checked_lists([ROOT / "src/gl/gl_loader.h", ROOT / "src/gl/call_forms.h"])
+        self.assertGreater(len(lists), 1, "the forms' lists were not found")
+        checked = [name for names in lists.values() for name in names]
         calls = called_entry_points(ROOT / "src")
-        self.assertEqual(len(required), len(set(required)), "a name is listed twice")
-        self.assertEqual(sorted(calls - CALLED_BUT_NOT_REQUIRED - set(required)), [],
+        self.assertEqual(len(checked), len(set(checked)), "a name is listed twice")
+        self.assertEqual(sorted(calls - CALLED_BUT_NOT_REQUIRED - set(checked)), [],
                          "called by src/ but not checked after loading")
-        self.assertEqual(sorted(set(required) - calls), [], "listed but called nowhere")
+        self.assertEqual(sorted(set(checked) - calls), [], "listed but called nowhere")
         self.assertTrue(CALLED_BUT_NOT_REQUIRED <= calls, "an exception nobody needs")
 
     def test_the_scan_counts_calls_through_the_table_outside_comments(self):

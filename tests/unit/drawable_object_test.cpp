@@ -188,10 +188,11 @@ TEST_F(DrawableTest, IdentityModelAndViewPassTheProjectionThrough) {
 
 class MeshBuffersTest : public DrawableTest {};
 
-TEST_F(MeshBuffersTest, FirstRegistrationOfANameWinsInAllThreeTables) {
+TEST_F(MeshBuffersTest, FirstRegistrationOfANameWinsAndUnusedAttributesAreSkipped) {
     registry_.add("Second", VertexShaderId, FragmentShaderId);
     MeshBuffers buffers(&registry_);
     buffers.setVertexData(0, nullptr, 10);
+    recorder_.setAttributeLocation("alpha", 4);
     buffers.addAttribute(ProgramName, "beta", 3, 4);
     buffers.addAttribute(ProgramName, "alpha", 2, 1);
     // The second program asks OpenGL afresh and gets another location; all of it is ignored.
@@ -199,13 +200,11 @@ TEST_F(MeshBuffersTest, FirstRegistrationOfANameWinsInAllThreeTables) {
     buffers.addAttribute("Second", "beta", 4, 7);
     recorder_.clear();
     buffers.enableAttributes();
-    // "alpha" is unknown to the program: its -1 is passed on (as the unsigned index).
-    const std::string unknown = std::to_string(static_cast<GLuint>(-1));
+    // "beta" is unknown to the first program (-1): enabling index 0xFFFFFFFF would be an
+    // OpenGL error on every draw, so it is left out.
     const std::vector<std::string> expected = {
-        "glEnableVertexAttribArray(" + unknown + ")",
-        "glVertexAttribPointer(" + unknown + ", 2, 5126, 0, 40, 4)",
-        "glEnableVertexAttribArray(" + unknown + ")",
-        "glVertexAttribPointer(" + unknown + ", 3, 5126, 0, 40, 16)",
+        "glEnableVertexAttribArray(4)",
+        "glVertexAttribPointer(4, 2, 5126, 0, 40, 4)",
     };
     EXPECT_EQ(recorder_.callTexts(), expected);
     EXPECT_EQ(buffers.attributeLocations().at("beta"), -1);

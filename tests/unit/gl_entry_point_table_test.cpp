@@ -15,8 +15,8 @@ namespace {
 using gl::EntryPointGroups;
 using gl::EntryPoints;
 
-TEST(GLEntryPointTable, HoldsSevenHundredUniqueNames) {
-    ASSERT_EQ(EntryPoints.size(), 700u);
+TEST(GLEntryPointTable, HoldsSevenHundredAndSeventeenUniqueNames) {
+    ASSERT_EQ(EntryPoints.size(), 717u);
     std::set<std::string_view> names;
     for (const gl::EntryPoint& entry : EntryPoints) {
         EXPECT_TRUE(names.insert(entry.name).second) << "duplicate " << entry.name;
@@ -45,7 +45,8 @@ struct GroupCase {
     const char* firstName;
 };
 
-// The core versions, then the ARB extensions, in the order of the Khronos header.
+// The core versions, then the ARB extensions, in the order of the Khronos header; then the
+// framebuffer object of drivers older than OpenGL 3.0, from glext.h.
 constexpr GroupCase ExpectedGroups[] = {
     {"GL_VERSION_1_0", 48, "glCullFace"},
     {"GL_VERSION_1_1", 14, "glDrawArrays"},
@@ -76,6 +77,7 @@ constexpr GroupCase ExpectedGroups[] = {
     {"GL_ARB_shading_language_include", 6, "glNamedStringARB"},
     {"GL_ARB_sparse_buffer", 3, "glBufferPageCommitmentARB"},
     {"GL_ARB_sparse_texture", 1, "glTexPageCommitmentARB"},
+    {"GL_EXT_framebuffer_object", 17, "glIsRenderbufferEXT"},
 };
 
 TEST(GLEntryPointTable, GroupsHaveTheirCountsAndFirstNames) {
@@ -100,8 +102,9 @@ TEST(GLEntryPointTable, CoreEndsWithTextureBarrierAndExtensionsAfterIt) {
     ASSERT_EQ(coreCount, 653u);
     EXPECT_STREQ(EntryPoints[coreCount - 1].name, "glTextureBarrier");
     EXPECT_STREQ(EntryPoints[coreCount].name, "glGetTextureHandleARB");
-    EXPECT_EQ(EntryPoints.size() - coreCount, 47u);
-    EXPECT_STREQ(EntryPoints.back().name, "glTexPageCommitmentARB");
+    EXPECT_EQ(EntryPoints.size() - coreCount, 47u + 17u);
+    EXPECT_STREQ(EntryPoints[coreCount + 46].name, "glTexPageCommitmentARB");
+    EXPECT_STREQ(EntryPoints.back().name, "glGenerateMipmapEXT");
 
     const gl::EntryPoint* ext = findOpenGLEntryPoint("glNamedBufferPageCommitmentEXT");
     ASSERT_NE(ext, nullptr);

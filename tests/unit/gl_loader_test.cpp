@@ -1,5 +1,5 @@
-// The loader: it stores what the lookup answers, in table order, and ends clearly when an
-// entry point the program calls is missing.
+// The loader: it stores what the lookup answers, in table order, and ends clearly when the
+// context cannot draw the picture or an entry point the program calls is missing.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "gl/call_forms.h"
 #include "gl/gl_loader.h"
 #include "platform/platform.h"
 #include "support/seam_recorder.h"
@@ -46,12 +47,16 @@ class GLLoader : public ::testing::Test {
         gUnknownNames.clear();
         gLookupCount = 0;
     }
-    void TearDown() override { restoreOpenGLEntryPoints(saved_); }
+    void TearDown() override {
+        restoreOpenGLEntryPoints(saved_);
+        useOpenGLForms(savedForms_);
+    }
 
     fakes::SeamRecorder seams_;
 
   private:
     OpenGLEntryPointSnapshot saved_{};
+    OpenGLForms savedForms_ = openGLForms();
 };
 
 TEST_F(GLLoader, OpensLooksUpEveryNameInTableOrderThenCloses) {
@@ -87,38 +92,93 @@ TEST_F(GLLoader, StoresEachAnswerInItsOwnSlotNullIncluded) {
     EXPECT_TRUE(seams_.quiet());
 }
 
-struct MissingCase {
+// What glGetString answers in the tests below, once the loader has filled the table.
+struct ContextStrings {
+    const char* version = "4.6 (Compatibility Profile) Mesa 22.3.6";
+    const char* shadingLanguage = "4.60";
+    const char* extensions = "GL_ARB_framebuffer_object GL_ARB_texture_float";
+};
+ContextStrings gContextStrings;
+
+const GLubyte* VELTARION_GL_APIENTRY fakeGetString(GLenum name) {
+    const char* text = name == GL_VERSION                    ? gContextStrings.version
+                       : name == GL_SHADING_LANGUAGE_VERSION ? gContextStrings.shadingLanguage
+                       : name == GL_EXTENSIONS               ? gContextStrings.extensions
+                                                             : nullptr;
+    return reinterpret_cast<const GLubyte*>(text);
+}
+
+// Loads from the fake library; glGetString, unless it is meant to be missing, answers.
+void loadWithAnsweringGetString() {
+    loadOpenGLEntryPoints(FakeLibrary);
+    if (gl::glGetString != nullptr) gl::glGetString = fakeGetString;
+}
+
+struct PrepareCase {
     const char* label;
     std::set<std::string> unknown;
+    ContextStrings context;
     std::string expectedText;  // empty: no box expected
 };
 
-TEST_F(GLLoader, CheckReportsMissingRequiredEntryPointsOnceThenExitsWithZero) {
-    const MissingCase cases[] = {
-        {"all present", {}, ""},
-        {"only an unused one missing", {"glTextureBarrier", "glDeleteBuffers"}, ""},
-        {"one missing", {"glTexStorage2D"}, "OpenGL entry point missing: glTexStorage2D"},
+TEST_F(GLLoader, PrepareRefusesContextsThatCannotDrawWithOneBoxThenExitsWithZero) {
+    const ContextStrings healthy;
+    const std::string needed = "OpenGL 2.0 is needed to draw the clouds; ";
+    const PrepareCase cases[] = {
+        {"all present", {}, healthy, ""},
+        {"only entry points with older forms or never called missing",
+         {"glTextureBarrier", "glDeleteBuffers", "glTexStorage2D", "glFramebufferTexture",
+          "glGenFramebuffers"},
+         healthy,
+         ""},
+        {"one missing", {"glCullFace"}, healthy, "OpenGL entry point missing: glCullFace"},
         {"several, named in list order",
-         {"glFramebufferTexture", "glCullFace", "glTextureBarrier"},
+         {"glUseProgram", "glCullFace", "glTextureBarrier"},
+         healthy,
          "OpenGL entry point missing: glCullFace\n"
-         "OpenGL entry point missing: glFramebufferTexture"},
+         "OpenGL entry point missing: glUseProgram"},
+        {"no glGetString: nothing can be asked",
+         {"glGetString"},
+         healthy,
+         "OpenGL entry point missing: glGetString"},
+        {"a 1.4 context",
+         {},
+         {"1.4 Mesa 5.1", nullptr, ""},
+         needed + "this driver's version is \"1.4 Mesa 5.1\""},
+        {"an OpenGL ES context",
+         {},
+         {"OpenGL ES 3.2 Mesa 22.3.6", "", ""},
+         needed + "this driver's version is \"OpenGL ES 3.2 Mesa 22.3.6\""},
+        {"no version at all",
+         {},
+         {nullptr, nullptr, nullptr},
+         needed + "this driver reports no version"},
+        {"2.0 without a shading language",
+         {},
+         {"2.0", nullptr, ""},
+         needed + "this driver offers no OpenGL Shading Language (GLSL)"},
+        {"the context is judged before the entry points",
+         {"glCullFace"},
+         {"1.5", nullptr, ""},
+         needed + "this driver's version is \"1.5\""},
     };
-    for (const MissingCase& c : cases) {
+    for (const PrepareCase& c : cases) {
         SCOPED_TRACE(c.label);
         seams_.clear();
         gLookupCount = 0;
         gUnknownNames = c.unknown;
-        loadOpenGLEntryPoints(FakeLibrary);
+        gContextStrings = c.context;
+        loadWithAnsweringGetString();
 
-        const bool complete = checkRequiredEntryPoints();
+        const bool ready = prepareOpenGLCalls();
 
         if (c.expectedText.empty()) {
-            EXPECT_TRUE(complete);
+            EXPECT_TRUE(ready);
             EXPECT_TRUE(missingRequiredOpenGLEntryPoints().empty());
             EXPECT_TRUE(seams_.quiet());
             continue;
         }
-        EXPECT_FALSE(complete);
+        EXPECT_FALSE(ready);
         const auto& boxes = seams_.boxes();
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].text, c.expectedText);
@@ -126,6 +186,20 @@ TEST_F(GLLoader, CheckReportsMissingRequiredEntryPointsOnceThenExitsWithZero) {
         EXPECT_EQ(boxes[0].icon, platform::MessageIcon::Information);
         EXPECT_EQ(seams_.exitCodes(), std::vector<int>{0});
     }
+    gContextStrings = {};
+}
+
+// The forms follow the strings, not the addresses: every address is there, yet a 2.1 context
+// without framebuffer extensions gets the oldest forms.
+TEST_F(GLLoader, PrepareChoosesTheFormsTheContextReports) {
+    gContextStrings = {"2.1 Mesa 22.3.6", "1.20", "GL_ARB_multitexture GL_EXT_framebuffer_blit"};
+    loadWithAnsweringGetString();
+
+    ASSERT_TRUE(prepareOpenGLCalls());
+    EXPECT_EQ(openGLForms().framebuffer, FramebufferCalls::Unavailable);
+    EXPECT_EQ(openGLForms().noiseTexels, NoiseTexels::Normalized16);
+    EXPECT_TRUE(seams_.quiet());
+    gContextStrings = {};
 }
 
 TEST_F(GLLoader, EveryRequiredEntryPointIsChecked) {

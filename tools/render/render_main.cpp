@@ -41,6 +41,15 @@ int main(int argc, char** argv) {
 
     setupScene();
     setSceneTime(options->time);
+    if (options->smallSide > 0 && !sceneVariables().offscreenTargetComplete) {
+        // A picture of an empty square would pass for a result.
+        std::fprintf(stderr,
+                     "veltarion-render: this OpenGL driver cannot give the off-screen square "
+                     "(--small %d); the screensaver draws at full resolution here\n",
+                     options->smallSide);
+        tools::closeRenderWindow(window);
+        return 1;
+    }
     if (options->smallSide > 0) {
         forceResolution(ResolutionMode::Small, options->smallSide);
         // The square's pass samples the noise texture that the previous frame left on unit 1,

@@ -33,7 +33,7 @@ GLFWwindow* openRenderWindow(int width, int height, const char* title) {
     glfwMakeContextCurrent(window);
     glfwSwapInterval(0);
     loadOpenGLEntryPoints();
-    if (!checkRequiredEntryPoints()) {
+    if (!prepareOpenGLCalls()) {
         closeRenderWindow(window);
         return nullptr;
     }
