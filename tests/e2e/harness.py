@@ -269,3 +269,54 @@ def require(path):
 def artifacts(name):
     ARTIFACTS.mkdir(parents=True, exist_ok=True)
     return ARTIFACTS / name
+
+
+# ---- Mesa's OpenGL drivers and pictures compared across them ----
+
+def zink_env():
+    """The variables that give a program Mesa's zink driver over lavapipe (Vulkan on the
+    CPU, Debian's mesa-vulkan-drivers). Zink wants a runtime directory of its own."""
+    icds = sorted(Path("/usr/share/vulkan/icd.d").glob("lvp_icd.*.json"))
+    if not icds:
+        raise AssertionError("lavapipe's Vulkan driver is not installed: run scripts/setup")
+    return {"LIBGL_ALWAYS_SOFTWARE": "1", "MESA_LOADER_DRIVER_OVERRIDE": "zink",
+            "VK_ICD_FILENAMES": str(icds[0]), "XDG_RUNTIME_DIR": private_runtime_dir()}
+
+
+SOFTPIPE_ENV = {"GALLIUM_DRIVER": "softpipe"}
+# Mesa then names every OpenGL error a program makes on standard error.
+MESA_ERRORS_ENV = {"MESA_DEBUG": "1"}
+MESA_ERROR_MARKERS = ("GL_INVALID", "Mesa: User error")
+
+
+def peak_difference(first, second):
+    """The largest difference of one colour channel between two pictures of the same size,
+    in 8-bit steps."""
+    result = subprocess.run(["compare", "-metric", "PAE", str(first), str(second), "null:"],
+                            capture_output=True, text=True)
+    if result.returncode not in (0, 1):
+        raise AssertionError(f"compare failed: {result.stderr}")
+    return round(255 * float(result.stderr.split("(")[1].split(")")[0]))
+
+
+def rgb_rows(path):
+    """(width, height, bytes) of a picture as 8-bit RGB, top row first."""
+    size = subprocess.run(["identify", "-format", "%w %h", str(path)], capture_output=True,
+                          text=True, check=True).stdout.split()
+    data = subprocess.run(["convert", str(path), "-depth", "8", "rgb:-"], capture_output=True,
+                          check=True).stdout
+    return int(size[0]), int(size[1]), data
+
+
+def paired_columns_share(path):
+    """The share of pixel pairs (x, x + 1), x even, that are the same colour: 1.0 where every
+    texel is two or more pixels wide (a square of 512 or less stretched over 1024 columns), far
+    less at full resolution."""
+    width, height, data = rgb_rows(path)
+    same = total = 0
+    for y in range(height):
+        row = data[y * width * 3:(y + 1) * width * 3]
+        for x in range(0, width - 1, 2):
+            total += 1
+            same += row[3 * x:3 * x + 3] == row[3 * x + 3:3 * x + 6]
+    return same / total if total else 0.0
