@@ -89,10 +89,15 @@ class WineSession(unittest.TestCase):
         harness.require(PROGRAM)
         harness.require(SEND_INPUT)
         cls.loader = wine.loader_for(PROGRAM)
-        cls.prefix = wine.WinePrefix.for_program(PROGRAM)
+        cls.prefix = cls.make_prefix()
         cls.xvfb = cls.start_display()
         cls.env = cls.prefix.env(cls.xvfb.env())
         cls.prefix.ensure(cls.env)
+
+    @classmethod
+    def make_prefix(cls):
+        """The Wine prefix the tests run in: the build's own."""
+        return wine.WinePrefix.for_program(PROGRAM)
 
     @classmethod
     def start_display(cls):

@@ -12,6 +12,8 @@
  *            half a second, else "responding 0": the thread is in its message loop
  *   info     prints "count N" (windows with that title), then for the first one
  *            "client WxH", "visible 0|1" and "handle DECIMAL"
+ *   text     prints the text of each child window, one a line (a message box's message
+ *            and its buttons)
  *   display-off, display-on, display-dimmed
  *            sends WM_POWERBROADCAST PBT_POWERSETTINGCHANGE with the console display state
  *            (0, 1 or 2) as the system does: the POWERBROADCAST_SETTING is written into the
@@ -69,6 +71,13 @@ static void printInfo(const struct TitleSearch* search) {
     printf("handle %lu\n", (unsigned long)(ULONG_PTR)search->first);
 }
 
+static BOOL CALLBACK printText(HWND child, LPARAM unused) {
+    (void)unused;
+    char text[1024];
+    if (GetWindowTextA(child, text, sizeof text) > 0) printf("%s\n", text);
+    return TRUE;
+}
+
 static int sendPowerBroadcast(HWND window, WPARAM event, LPARAM data) {
     DWORD_PTR ignored = 0;
     return SendMessageTimeoutA(window, WM_POWERBROADCAST, event, data, SMTO_NORMAL, 5000, &ignored)
@@ -112,7 +121,7 @@ int main(int argc, char** argv) {
     if (argc - argument != 2) {
         fputs(
             "usage: veltarion-send-input [--wait SECONDS] TITLE "
-            "key|button|move|close|sysclose|ping|info|display-off|display-on|display-dimmed|"
+            "key|button|move|close|sysclose|ping|info|text|display-off|display-on|display-dimmed|"
             "resume\n",
             stderr);
         return Usage;
@@ -150,6 +159,8 @@ int main(int argc, char** argv) {
         printf("responding %d\n", answered ? 1 : 0);
     } else if (strcmp(action, "info") == 0) {
         printInfo(&search);
+    } else if (strcmp(action, "text") == 0) {
+        EnumChildWindows(window, printText, 0);
     } else if (strcmp(action, "display-off") == 0) {
         return sendDisplayState(window, 0);
     } else if (strcmp(action, "display-on") == 0) {

@@ -89,8 +89,12 @@ def build_root_of(program):
 
 
 class WinePrefix:
-    def __init__(self, path):
+    """A Wine prefix: 64-bit Windows (which runs 32-bit programs too, where 32-bit Wine starts)
+    unless made with windows_bits=32, which is 32-bit Windows and needs the 32-bit loader."""
+
+    def __init__(self, path, windows_bits=64):
         self.path = Path(path)
+        self.windows_bits = windows_bits
 
     @classmethod
     def for_program(cls, program):
@@ -114,6 +118,8 @@ class WinePrefix:
             if (self.path / "system.reg").exists():
                 return
             loader = WINE64 if os.access(WINE64, os.X_OK) else WINE32
+            if self.windows_bits == 32:
+                loader, env = WINE32, dict(env, WINEARCH="win32")
             subprocess.run([loader, "wineboot", "-i"], env=env, stdout=subprocess.DEVNULL,
                            stderr=subprocess.DEVNULL, timeout=timeout, check=False)
             self.wait_idle(env, timeout)
