@@ -37,6 +37,8 @@ TITLE_PLACE = (90, 20, 280, 20)
 LOGO_PLACE = (142, 55, 110, 83)
 NOTICE_PLACE = (20, 150, 380, 80)
 BUTTON_PLACE = (150, 210, 100, 32)
+# Client points that show the background colour, clear of every element above.
+BACKGROUND_PLACES = [(5, 5), (60, 100), (300, 100), (10, 250), (380, 190), (120, 260)]
 LOGO_BITMAP = harness.ROOT / "resources" / "logo.bmp"
 X11_CLOSE = Path(os.environ.get("VELTARION_X11_CLOSE", harness.X11_CLOSE))
 
@@ -148,7 +150,7 @@ class AboutChecks:
         shot = Screenshot(self.env, f"about-{self.backend}.png")
         ox, oy = self.client_origin()
 
-        for x, y in [(5, 5), (60, 100), (300, 100), (10, 250), (380, 190), (120, 260)]:
+        for x, y in BACKGROUND_PLACES:
             self.assertEqual(shot.pixel(ox + x, oy + y), BACKGROUND, f"background at {x},{y}")
 
         # The logo is copied pixel for pixel, upright.

@@ -215,6 +215,13 @@ class WindowsInstaller(saver.WineSession):
         self.installed = self.prefix.path / "drive_c" / "windows" / "system32" / "Veltarion.scr"
         self.cache = self.prefix.path / "drive_c" / "windows" / "Installer"
 
+    def restart_wine(self):
+        """As the other Wine tests do, with a server that stays: each msiexec, cmd and reg
+        run is a program of its own."""
+        self.prefix.kill_all(self.env)
+        self.prefix.keep_server(self.env)
+        self.assertIsNone(self.send("Veltarion", "info"), "nothing may run in a fresh prefix")
+
     def tearDown(self):
         # Whatever a test left installed goes, so the next one starts from a clean Windows.
         for key in self.entries():
@@ -326,11 +333,20 @@ class WindowsInstaller(saver.WineSession):
         self.assertEqual(info["count"], 1)
         self.assertTrue(info["visible"])
         [window] = harness.wait_for_windows(self.env, "^About$")
-        x, y, _, _ = harness.window_geometry(self.env, window)
-        shot = harness.screenshot(self.env, harness.artifacts("installed-about.png"))
-        self.assertEqual(harness.pixel(shot, x + 5, y + 5), test_about.BACKGROUND)
+        self.assertTrue(harness.poll_until(lambda: self.shows_about_background(window), 30),
+                        "the About window's background, painted")
         self.send("About", "close")
         self.assertEqual(harness.wait_exit(about, 30), 0)
+
+    def shows_about_background(self, window):
+        """Whether the About window's background colour is at its places on the screen (the
+        window is larger than this screen: the places off the screen are left out)."""
+        x, y, _, _ = harness.window_geometry(self.env, window)
+        shot = harness.screenshot(self.env, harness.artifacts("installed-about.png"))
+        places = [(x + dx, y + dy) for dx, dy in test_about.BACKGROUND_PLACES
+                  if 0 <= x + dx < saver.SCREEN[0] and 0 <= y + dy < saver.SCREEN[1]]
+        return places and all(harness.pixel(shot, *place) == test_about.BACKGROUND
+                              for place in places)
 
     def test_uninstall_entry_describes_the_product(self):
         self.install(self.msi)

@@ -133,6 +133,14 @@ class WinePrefix:
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     @staticmethod
+    def keep_server(env):
+        """Starts the prefix's server (none may be running) to stay until kill_all: a test
+        that runs many short Wine programs then starts the server and Wine's own services
+        once, not once for each program."""
+        subprocess.run([WINESERVER, "-p"], env=env, timeout=60, check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    @staticmethod
     def kill_all(env):
         """Ends every program of the prefix and its server (no other prefix is touched)."""
         subprocess.run([WINESERVER, "-k"], env=env, timeout=60, check=False,
