@@ -170,7 +170,9 @@ def set_summary_times(stream, epoch):
 
 
 def run(*command, cwd=None):
-    result = subprocess.run(command, capture_output=True, text=True, cwd=cwd)
+    # In UTC: the cabinet stores file times as local times.
+    result = subprocess.run(command, capture_output=True, text=True, cwd=cwd,
+                            env=dict(os.environ, TZ="UTC"))
     if result.returncode != 0:
         raise SystemExit(f"make_msi: {' '.join(command)} failed:\n{result.stdout}{result.stderr}")
 

@@ -16,10 +16,12 @@ with a few bytes appended, so that the file in the system folder tells which bui
 there.
 """
 
+import datetime
 import math
 import os
 import re
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
@@ -52,8 +54,8 @@ KINDS = {
 COMPONENT_64BIT = 256
 
 
-def package(arch, version=None):
-    return harness.DIST / f"Veltarion-{version or harness.project_version()}-windows-{arch}.msi"
+def package(arch):
+    return harness.DIST / f"Veltarion-{harness.project_version()}-windows-{arch}.msi"
 
 
 def built_program(arch):
@@ -70,9 +72,26 @@ def table(msi, name):
 
 
 def summary(msi):
+    """The summary information, its times in UTC."""
     text = subprocess.run(["msiinfo", "suminfo", str(msi)], capture_output=True, text=True,
-                          check=True).stdout
+                          check=True, env=dict(os.environ, TZ="UTC")).stdout
     return dict(line.split(": ", 1) for line in text.splitlines() if ": " in line)
+
+
+def cabinet_file_times(msi):
+    """The date and time of each file in the package's cabinet, as (y, m, d, h, min, s)."""
+    cabinet = subprocess.run(["msiinfo", "extract", str(msi), "veltarion.cab"],
+                             capture_output=True, check=True).stdout
+    assert cabinet[:4] == b"MSCF", "no cabinet"
+    first_file, = struct.unpack_from("<I", cabinet, 16)
+    count, = struct.unpack_from("<H", cabinet, 28)
+    times, at = [], first_file
+    for _ in range(count):
+        date, time = struct.unpack_from("<HH", cabinet, at + 10)
+        times.append(((date >> 9) + 1980, (date >> 5) & 15, date & 31,
+                      time >> 11, (time >> 5) & 63, (time & 31) * 2))
+        at = cabinet.index(b"\0", at + 16) + 1  # past the file's name
+    return times
 
 
 def older_version(version):
@@ -133,7 +152,7 @@ class WindowsInstallerPackages(unittest.TestCase):
                 # The other kind of Windows is refused with a message naming its file.
                 conditions = {row["Condition"]: row["Description"]
                               for row in table(msi, "LaunchCondition")}
-                expected = "Installed OR " + ("VersionNT64" if kind["win64"] else "NOT VersionNT64")
+                expected = "Installed OR " + ("" if kind["win64"] else "NOT ") + "VersionNT64"
                 self.assertIn(expected, conditions)
                 self.assertIn(package(kind["other"]).name, conditions[expected])
                 self.assertIn(f"{kind['bits']}-bit Windows", conditions[expected])
@@ -152,14 +171,27 @@ class WindowsInstallerPackages(unittest.TestCase):
                 self.assertEqual(scr["Version"], ".".join(str(n) for n in fixed))
                 self.assertEqual(int(scr["FileSize"]), len(data))
 
+    def test_every_time_in_the_packages_is_the_last_commits(self):
+        commit = datetime.datetime.fromtimestamp(commit_time(), datetime.timezone.utc)
+        for arch in KINDS:
+            with self.subTest(arch=arch):
+                info = summary(package(arch))
+                for field in ("Created", "Last saved"):
+                    shown = datetime.datetime.strptime(info[field], "%a %b %d %H:%M:%S %Y")
+                    self.assertEqual(shown.timetuple()[:6], commit.timetuple()[:6], field)
+                self.assertEqual(cabinet_file_times(package(arch)),
+                                 [commit.timetuple()[:6]])
+
     def test_two_builds_of_this_commit_are_identical(self):
         with tempfile.TemporaryDirectory(dir=harness.BUILD) as again:
             subprocess.run([str(harness.ROOT / "scripts" / "package"), "windows"], check=True,
                            capture_output=True, env=dict(os.environ, VELTARION_DIST=again))
-            for arch in KINDS:
-                with self.subTest(arch=arch):
-                    rebuilt = Path(again) / package(arch).name
-                    self.assertEqual(rebuilt.read_bytes(), package(arch).read_bytes())
+            rebuilt = sorted(Path(again).iterdir())
+            self.assertEqual([p.name for p in rebuilt],
+                             sorted(p.name for p in harness.DIST.glob("Veltarion-*-windows-*")))
+            for path in rebuilt:
+                with self.subTest(file=path.name):
+                    self.assertEqual(path.read_bytes(), (harness.DIST / path.name).read_bytes())
 
 
 def windows_path(path):
