@@ -179,8 +179,9 @@ class WindowsInstallerPackages(unittest.TestCase):
                 for field in ("Created", "Last saved"):
                     shown = datetime.datetime.strptime(info[field], "%a %b %d %H:%M:%S %Y")
                     self.assertEqual(shown.timetuple()[:6], commit.timetuple()[:6], field)
+                # A cabinet keeps file times to two seconds.
                 self.assertEqual(cabinet_file_times(package(arch)),
-                                 [commit.timetuple()[:6]])
+                                 [commit.timetuple()[:5] + (commit.second // 2 * 2,)])
 
     def test_two_builds_of_this_commit_are_identical(self):
         with tempfile.TemporaryDirectory(dir=harness.BUILD) as again:
