@@ -291,7 +291,10 @@ class WindowsInstaller(saver.WineSession):
                                    env=self.env, stdout=subprocess.PIPE,
                                    stderr=subprocess.DEVNULL, text=True)
         self.processes.append(process)
-        text = self.send("Install Failed", "text", wait=MSIEXEC_SECONDS)
+        # Short looks, each a helper run of its own: a Wine program started while another
+        # is starting up can hang in Wine's start-up, and then only that run is lost.
+        text = harness.poll_until(lambda: self.send("Install Failed", "text", wait=5),
+                                  MSIEXEC_SECONDS, process)
         self.assertIsNotNone(text, "no message box")
         self.send("Install Failed", "close")
         output, _ = process.communicate(timeout=MSIEXEC_SECONDS)
