@@ -177,7 +177,19 @@ def run(*command, cwd=None):
         raise SystemExit(f"make_msi: {' '.join(command)} failed:\n{result.stdout}{result.stderr}")
 
 
+def check_version(version):
+    """Windows Installer compares major.minor.build, at most 255.255.65535; the version also
+    goes into the tables' SQL, so nothing else may pass."""
+    parts = version.split(".")
+    limits = (255, 255, 65535)
+    if len(parts) != 3 or not all(p.isascii() and p.isdigit() and int(p) <= m
+                                  for p, m in zip(parts, limits)):
+        raise SystemExit(f"make_msi: version {version!r} is not major.minor.patch within "
+                         "255.255.65535")
+
+
 def build(arch, program, version, epoch, out):
+    check_version(version)
     kind = KINDS[arch]
     data = program.read_bytes()
     file_version = program_facts(data, kind["machine"])
