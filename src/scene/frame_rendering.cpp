@@ -51,11 +51,31 @@ void drawFullResolution(SceneVariables& scene, const WindowSize& window) {
     drawRayMarchPass(scene, window.width, window.height);
 }
 
+bool& marchesWholeSquare() {
+    static bool whole = false;
+    return whole;
+}
+
+// Pass 1 ray-marches only the texels that pass 2 reads: the scissor box keeps the others out,
+// while the viewport and the shader's uniforms stay those of the whole square, so each texel
+// drawn comes out exactly as before.
+void drawSquare(SceneVariables& scene, const WindowSize& window, int side) {
+    if (marchesWholeSquare()) {
+        drawRayMarchPass(scene, side, side);
+        return;
+    }
+    const TexelBox band = texelsTheCopyReads(window.width, window.height, side);
+    gl::glEnable(GL_SCISSOR_TEST);
+    gl::glScissor(band.x, band.y, band.width, band.height);
+    drawRayMarchPass(scene, side, side);
+    gl::glDisable(GL_SCISSOR_TEST);
+}
+
 void drawSmallResolution(SceneVariables& scene, const WindowSize& window) {
     const int side = scene.cloudsTextureSize;
     // Pass 1 relies on the noise texture that the previous frame left bound to unit 1.
     bindAndClear(scene.frameBuffer);
-    drawRayMarchPass(scene, side, side);
+    drawSquare(scene, window, side);
 
     // Pass 2 copies the square with a program of its own: the sky program's copy mode gives
     // the same pixels, but a driver that runs both sides of its branch would pay for a ray
@@ -108,6 +128,10 @@ void decideResolutionOnce(SceneVariables& scene, const WindowSize& window) {
 }
 
 }  // namespace
+
+void marchWholeSquare(bool whole) {
+    marchesWholeSquare() = whole;
+}
 
 void renderFrame() {
     SceneVariables& scene = mutableSceneVariables();

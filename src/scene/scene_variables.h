@@ -62,6 +62,10 @@ const SceneVariables& sceneVariables();
 void setSceneFrameClock(FrameStatistics::Clock clock);
 // Settles the resolution as if the decision had chosen it (`cloudsTextureSize` 1 to 1024).
 void forceResolution(ResolutionMode mode, int cloudsTextureSize);
+// With true, the small path ray-marches every texel of the square, as it did before it kept
+// to the band the copy reads; false (the default) goes back to the band. For comparing the
+// two: the window's pixels are the same either way.
+void marchWholeSquare(bool whole);
 // Releases every scene's objects (their buffer names are deleted through the current OpenGL
 // table) and the added scenes; the first scene is current again. The running screensaver
 // keeps its scenes until the process ends.
