@@ -277,21 +277,43 @@ TEST(FrameRenderingTest, AnIncompleteTargetKeepsASlowMachineAtFullResolution) {
     EXPECT_FALSE(fakes::drewOffscreen(fixture.frameAfter(200.0)));
 }
 
-TEST(FrameRenderingTest, AResizeAfterTheDecisionKeepsTheModeAndFollowsTheNewSize) {
+TEST(FrameRenderingTest, AWindowOfAnotherSizeMeasuresAgainAndDecidesForThatSize) {
     SceneFixture fixture(640, 480);  // room for the 256 and 512 squares
     setupScene();
     for (int frame = 1; frame <= 12; ++frame) fixture.frameAfter(80.0);
     ASSERT_EQ(sceneVariables().resolutionMode, ResolutionMode::Small);
+    ASSERT_EQ(sceneVariables().cloudsTextureSize, 512);
 
-    gWindowSize.set(100, 50);
-    const std::vector<DrawState> draws = fixture.frameAfter(80.0);
+    // Moved onto a small monitor, where the 512 square would have more pixels than the window:
+    // the frames after the change are drawn at full resolution, as at the start, and measured.
+    gWindowSize.set(400, 300);
+    std::vector<DrawState> draws = fixture.frameAfter(150.0);
+    EXPECT_FALSE(sceneVariables().resolutionDecided);
+    ASSERT_EQ(draws.size(), 1u);
+    expectViewport(draws[0], 400, 300);
+    EXPECT_EQ(sceneVariables().camera->projection().elements,
+              perspective(50.0f, 400.0f / 300.0f, 0.1f, 1000.0f).elements);
+    for (int frame = 2; frame <= 11; ++frame) {
+        EXPECT_FALSE(fakes::drewOffscreen(fixture.frameAfter(150.0))) << frame;
+        EXPECT_FALSE(sceneVariables().resolutionDecided) << frame;
+    }
+    fixture.frameAfter(150.0);
+    ASSERT_TRUE(sceneVariables().resolutionDecided);
+    EXPECT_EQ(sceneVariables().resolutionMode, ResolutionMode::Small);
+    EXPECT_EQ(sceneVariables().cloudsTextureSize, 256);
+
+    // A size that changes during the measurement starts it over; the same size keeps it.
+    gWindowSize.set(1920, 1080);
+    for (int frame = 1; frame <= 5; ++frame) fixture.frameAfter(30.0);
+    gWindowSize.set(2560, 1080);
+    for (int frame = 1; frame <= 11; ++frame) fixture.frameAfter(60.0);
+    EXPECT_FALSE(sceneVariables().resolutionDecided);
+    fixture.frameAfter(60.0);
+    ASSERT_TRUE(sceneVariables().resolutionDecided);
+    EXPECT_EQ(sceneVariables().cloudsTextureSize, 512);
+    for (int frame = 1; frame <= 20; ++frame) fixture.frameAfter(5.0);
     EXPECT_EQ(sceneVariables().resolutionMode, ResolutionMode::Small);
     EXPECT_EQ(sceneVariables().cloudsTextureSize, 512);
-    ASSERT_EQ(draws.size(), 2u);
-    expectViewport(draws[0], 512, 512);
-    expectViewport(draws[1], 100, 50);
-    EXPECT_EQ(sceneVariables().camera->projection().elements,
-              perspective(50.0f, 2.0f, 0.1f, 1000.0f).elements);
 }
 
 }  // namespace
