@@ -53,6 +53,9 @@ void endOnTerminationSignals() {
     }
     install(SIGUSR2, onIgnoredSignal);
     sigaddset(&handled, SIGUSR2);
+    // A write to an X server that has gone then fails instead of killing the process, and
+    // the lost connection ends it with exit code 0 (x11_errors.h).
+    install(SIGPIPE, onIgnoredSignal);
     // Its handler comes later (continue_signal.h); blocked, it would never run.
     sigaddset(&handled, SIGCONT);
     // A daemon may start its hacks with these blocked; the process must still hear them.

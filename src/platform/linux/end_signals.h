@@ -8,6 +8,8 @@
 //                            closes, after which it starts the saver again
 //   SIGUSR2                  ignored: xsecurelock's note that its password prompt opened; the
 //                            saver keeps drawing
+//   SIGPIPE                  ignored: a write to an X server that has gone fails, and the
+//                            lost connection ends the process with exit code 0
 //   SIGSTOP, SIGCONT         the kernel stops and continues the process (xscreensaver pauses
 //                            and resumes its hacks so); SIGCONT also runs a handler
 //                            (platform/linux/continue_signal.h) that keeps the stop out of
@@ -18,8 +20,8 @@
 
 namespace veltarion::platform::posix {
 
-// Installs the handlers of the ending signals and SIGUSR2 for the rest of the process's life,
-// and unblocks those and SIGCONT: a daemon may start its hacks with signals blocked, and the
+// Installs the handlers of the ending signals, SIGUSR2 and SIGPIPE for the rest of the process's
+// life, and unblocks those and SIGCONT: a daemon may start its hacks with signals blocked, and the
 // process must still hear them. Call it first in main, before any thread starts, so every
 // thread inherits the mask.
 void endOnTerminationSignals();

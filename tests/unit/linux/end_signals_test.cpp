@@ -60,6 +60,19 @@ TEST(EndSignals, AnEndingTakenOverWaitsInItsDescriptorUntilTheWatcherReadsIt) {
     EXPECT_EXIT(signalWaitsForTheWatcher(), ::testing::ExitedWithCode(Passed), "");
 }
 
+// xsecurelock's SIGUSR2 and the SIGPIPE of a write to a lost X server leave it running.
+void ignoredSignalsLeaveItRunning() {
+    endOnTerminationSignals();
+    std::raise(SIGUSR2);
+    std::raise(SIGPIPE);
+    std::_Exit(Passed);
+}
+
+TEST(EndSignals, SigusrTwoAndSigpipeLeaveItRunning) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(ignoredSignalsLeaveItRunning(), ::testing::ExitedWithCode(Passed), "");
+}
+
 // Given back without an ending asked for, a later signal ends the process at once, exit 0.
 void signalAfterGivingBackEnds() {
     endOnTerminationSignals();
