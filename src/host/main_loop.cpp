@@ -25,7 +25,8 @@ void drawCurrentScene(float seconds) {
     renderFrame();
 }
 
-// Their swaps do not wait: shown at once, right after the primary's last refresh.
+// Their swaps do not wait: shown at once, right after the primary's last refresh. While a
+// window measures its drawing cost, each one's work is finished before the next one draws.
 void drawOtherWindows(const ScreensaverApp& app, float seconds) {
     if (app.otherWindows.empty()) return;
     for (const auto& other : app.otherWindows) {
@@ -33,6 +34,7 @@ void drawOtherWindows(const ScreensaverApp& app, float seconds) {
         makeSceneCurrent(other->scene);
         drawCurrentScene(seconds);
         glfwSwapBuffers(other->window);
+        finishDrawingForMeasurements();
     }
     glfwMakeContextCurrent(app.window);
     makeSceneCurrent(firstScene());
@@ -59,7 +61,8 @@ void drawOrWait(const ScreensaverApp& app) {
     }
     frameTick();
     glfwSwapBuffers(app.window);  // paced by the swap interval of 1
-    glfwPollEvents();             // key and button callbacks may end the process here
+    finishDrawingForMeasurements();
+    glfwPollEvents();  // key and button callbacks may end the process here
 }
 
 }  // namespace

@@ -2,11 +2,13 @@
 
 #include <GLFW/glfw3.h>
 
-#include <algorithm>
 #include <cstddef>
+#include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
+#include "host/monitor_follow.h"
 #include "host/monitor_layout.h"
 #include "host/monitor_windows.h"
 #include "host/screensaver_app.h"
@@ -42,7 +44,7 @@ void onMonitorEvent(GLFWmonitor* /*monitor*/, int /*event*/) {
 
 using WindowList = std::vector<std::unique_ptr<MonitorWindow>>;
 
-void closeWindow(ScreensaverApp& app, WindowList::iterator closing) {
+void closeOtherWindow(ScreensaverApp& app, WindowList::iterator closing) {
     glfwMakeContextCurrent((*closing)->window);
     removeScene((*closing)->scene);
     glfwDestroyWindow((*closing)->window);
@@ -51,87 +53,62 @@ void closeWindow(ScreensaverApp& app, WindowList::iterator closing) {
     makeSceneCurrent(firstScene());
 }
 
-// GLFW takes a window out of full screen when its monitor goes away.
-bool lostItsMonitor(GLFWwindow* window) {
-    return glfwGetWindowMonitor(window) == nullptr;
-}
+// The monitors and windows as GLFW has them. GLFW takes a window out of full screen when its
+// monitor goes away: such a window has no monitor.
+class GlfwDesk final : public MonitorDesk {
+  public:
+    explicit GlfwDesk(ScreensaverApp& app) : app_(app) {}
 
-void closeWindowsWithoutMonitor(ScreensaverApp& app) {
-    for (auto other = app.otherWindows.begin(); other != app.otherWindows.end();) {
-        if (lostItsMonitor((*other)->window)) {
-            closeWindow(app, other);
-            other = app.otherWindows.begin();
-        } else {
-            ++other;
-        }
+    std::vector<GLFWmonitor*> monitors() override {
+        int count = 0;
+        GLFWmonitor** listed = glfwGetMonitors(&count);
+        return listed != nullptr ? std::vector<GLFWmonitor*>(listed, listed + count)
+                                 : std::vector<GLFWmonitor*>{};
     }
-}
-
-void movePrimaryToRemainingMonitor(ScreensaverApp& app) {
-    GLFWmonitor* target = glfwGetPrimaryMonitor();
-    if (!app.otherWindows.empty()) {
-        target = glfwGetWindowMonitor(app.otherWindows.front()->window);
-        closeWindow(app, app.otherWindows.begin());
+    GLFWmonitor* systemPrimaryMonitor() override { return glfwGetPrimaryMonitor(); }
+    std::optional<MonitorArea> area(GLFWmonitor* monitor) override { return monitorArea(monitor); }
+    bool usable(GLFWmonitor* monitor) override {
+        return isUsableVideoMode(glfwGetVideoMode(monitor));
     }
-    const GLFWvidmode* mode = target ? glfwGetVideoMode(target) : nullptr;
-    if (!isUsableVideoMode(mode)) return;  // no monitor left to move to: wait for one
-    // Its size callback gives the primary's scene the new size.
-    glfwSetWindowMonitor(app.window, target, 0, 0, mode->width, mode->height, mode->refreshRate);
-}
 
-// A mirrored setup switched on: a window whose monitor now covers the same area as the
-// primary's, or as an earlier window's, closes. The primary always stays.
-void closeWindowsOnCoveredMonitors(ScreensaverApp& app) {
-    std::vector<GLFWmonitor*> shown{glfwGetWindowMonitor(app.window)};
-    for (std::size_t i = 0; i < app.otherWindows.size();) {
-        GLFWmonitor* monitor = glfwGetWindowMonitor(app.otherWindows[i]->window);
-        if (alreadyShown(monitor, shown)) {
-            closeWindow(app, app.otherWindows.begin() + static_cast<std::ptrdiff_t>(i));
-        } else {
-            shown.push_back(monitor);
-            ++i;
-        }
+    std::size_t windowCount() override { return 1 + app_.otherWindows.size(); }
+    GLFWmonitor* windowMonitor(std::size_t window) override {
+        return glfwGetWindowMonitor(handle(window));
     }
-}
-
-// GLFW places a full-screen window when it takes its monitor; one whose monitor has since
-// moved or changed size is placed again over it (and its size callback resizes its scene).
-void placeOverItsMonitor(GLFWwindow* window) {
-    GLFWmonitor* monitor = glfwGetWindowMonitor(window);
-    const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
-    if (!isUsableVideoMode(mode)) return;
-    MonitorArea placed;
-    glfwGetWindowPos(window, &placed.x, &placed.y);
-    glfwGetWindowSize(window, &placed.width, &placed.height);
-    if (monitorArea(monitor) == placed) return;
-    glfwSetWindowMonitor(window, monitor, 0, 0, mode->width, mode->height, mode->refreshRate);
-}
-
-void placeWindowsOverTheirMonitors(ScreensaverApp& app) {
-    placeOverItsMonitor(app.window);
-    for (const auto& other : app.otherWindows) placeOverItsMonitor(other->window);
-}
-
-std::vector<GLFWmonitor*> shownMonitors(const ScreensaverApp& app) {
-    std::vector<GLFWmonitor*> shown;
-    if (GLFWmonitor* primary = glfwGetWindowMonitor(app.window)) shown.push_back(primary);
-    for (const auto& other : app.otherWindows) shown.push_back(glfwGetWindowMonitor(other->window));
-    return shown;
-}
-
-void openWindowsOnUnshownMonitors(ScreensaverApp& app) {
-    int count = 0;
-    GLFWmonitor** monitors = glfwGetMonitors(&count);
-    for (int i = 0; i < count; ++i) {
-        if (alreadyShown(monitors[i], shownMonitors(app))) continue;
-        auto opened = openWindowOnMonitor(monitors[i], app.window);
-        if (opened == nullptr) continue;
-        app.otherWindows.push_back(std::move(opened));
+    MonitorArea windowArea(std::size_t window) override {
+        MonitorArea placed;
+        glfwGetWindowPos(handle(window), &placed.x, &placed.y);
+        glfwGetWindowSize(handle(window), &placed.width, &placed.height);
+        return placed;
+    }
+    // A window that takes a monitor is shown (GLFW maps it); its size callback gives its
+    // scene the new size, which then measures again if the size is another one.
+    void placeWindow(std::size_t window, GLFWmonitor* monitor) override {
+        const GLFWvidmode* mode = glfwGetVideoMode(monitor);
+        if (!isUsableVideoMode(mode)) return;
+        glfwSetWindowMonitor(handle(window), monitor, 0, 0, mode->width, mode->height,
+                             mode->refreshRate);
+    }
+    void closeWindow(std::size_t window) override {
+        closeOtherWindow(app_, app_.otherWindows.begin() + static_cast<std::ptrdiff_t>(window - 1));
+    }
+    void openWindow(GLFWmonitor* monitor) override {
+        auto opened = openWindowOnMonitor(monitor, app_.window);
+        if (opened == nullptr) return;
+        app_.otherWindows.push_back(std::move(opened));
         // Counted before its scene is built: the scene decides from its own drawing's cost.
-        setDrawnWindowCount(1 + static_cast<int>(app.otherWindows.size()));
-        setupMonitorWindowScene(*app.otherWindows.back(), app.window);
+        setDrawnWindowCount(1 + static_cast<int>(app_.otherWindows.size()));
+        setupMonitorWindowScene(*app_.otherWindows.back(), app_.window);
     }
-}
+    void hidePrimary() override { glfwHideWindow(app_.window); }
+
+  private:
+    GLFWwindow* handle(std::size_t window) const {
+        return window == 0 ? app_.window : app_.otherWindows[window - 1]->window;
+    }
+
+    ScreensaverApp& app_;
+};
 
 }  // namespace
 
@@ -145,15 +122,10 @@ void followMonitorChanges(ScreensaverApp& app) {
     if (!watching()) return;
     const bool connectedOrDisconnected = std::exchange(monitorsChanged(), false);
     if (!layoutWatch().changed() && !connectedOrDisconnected) return;
-    closeWindowsWithoutMonitor(app);
-    if (lostItsMonitor(app.window)) movePrimaryToRemainingMonitor(app);
-    // The primary window has no monitor only when none is left.
-    if (!lostItsMonitor(app.window)) {
-        closeWindowsOnCoveredMonitors(app);
-        placeWindowsOverTheirMonitors(app);
-        openWindowsOnUnshownMonitors(app);
-    }
-    // What the windows themselves changed (a video mode taken) is no change to follow.
+    GlfwDesk desk(app);
+    followMonitors(desk);
+    // What the windows themselves changed (a video mode taken) is no change to follow. A
+    // primary window left without a monitor tries again at the next change.
     layoutWatch().remember();
     setDrawnWindowCount(1 + static_cast<int>(app.otherWindows.size()));
     // A window that has just taken a monitor may have asked to keep the display lit.

@@ -113,6 +113,14 @@ bool windowCanBeSeen(GLFWwindow* window);
 // since the previous call: the time in between was not spent drawing.
 bool takeResumeNotice();
 
+// ---- Diagnostics ----
+
+// Whether the environment variable VELTARION_DIAGNOSTICS is set to something other than
+// nothing or "0": then the program tells a developer on standard error what it decides.
+bool diagnosticsWanted();
+// "Veltarion: " and `line` on standard error when diagnostics are wanted; else nothing.
+void writeDiagnostic(const std::string& line);
+
 // ---- System facts ----
 
 // Windows version as major * 10 + minor; the Linux build reports a modern system.

@@ -1,9 +1,12 @@
 // One frame of the cloud sky, at full resolution or through the off-screen square, and the
-// one-time choice between the two after the first measured frames.
+// choice between the two after the first measured frames at each size of the window.
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 
 #include "gl/framebuffer_steps.h"
+#include "platform/platform.h"
 #include "scene/scene.h"
 #include "scene/scene_storage.h"
 #include "scene/window_size.h"
@@ -51,11 +54,31 @@ void drawFullResolution(SceneVariables& scene, const WindowSize& window) {
     drawRayMarchPass(scene, window.width, window.height);
 }
 
+bool& marchesWholeSquare() {
+    static bool whole = false;
+    return whole;
+}
+
+// Pass 1 ray-marches only the texels that pass 2 reads: the scissor box keeps the others out,
+// while the viewport and the shader's uniforms stay those of the whole square, so each texel
+// drawn comes out exactly as before.
+void drawSquare(SceneVariables& scene, const WindowSize& window, int side) {
+    if (marchesWholeSquare()) {
+        drawRayMarchPass(scene, side, side);
+        return;
+    }
+    const TexelBox band = texelsTheCopyReads(window.width, window.height, side);
+    gl::glEnable(GL_SCISSOR_TEST);
+    gl::glScissor(band.x, band.y, band.width, band.height);
+    drawRayMarchPass(scene, side, side);
+    gl::glDisable(GL_SCISSOR_TEST);
+}
+
 void drawSmallResolution(SceneVariables& scene, const WindowSize& window) {
     const int side = scene.cloudsTextureSize;
     // Pass 1 relies on the noise texture that the previous frame left bound to unit 1.
     bindAndClear(scene.frameBuffer);
-    drawRayMarchPass(scene, side, side);
+    drawSquare(scene, window, side);
 
     // Pass 2 copies the square with a program of its own: the sky program's copy mode gives
     // the same pixels, but a driver that runs both sides of its branch would pay for a ray
@@ -77,19 +100,40 @@ struct DecisionSample {
 
 // Alone, a window's frame period is what its drawing costs, paced by the display. Sharing the
 // loop, the period is every window's drawing plus the wait: the window's own cost decides.
-// A drawing cost holds drawing alone, so a pause between frames never enters it.
+// A drawing cost holds drawing alone, so a pause between frames never enters it, and one
+// during the drawing (a stop of the process) drops that cost as it drops a frame period.
 DecisionSample decisionSample(const SceneVariables& scene) {
     if (scene.decidesFromDrawingCost) {
         const DrawingCostMeter& cost = *scene.drawingCost;
-        return {cost.count(), cost.count(), cost.lastCost()};
+        return {cost.count(), cost.runLength(), cost.lastCost()};
     }
     const FrameStatistics& statistics = *scene.frameStatistics;
     return {statistics.count(), statistics.runLength(), statistics.lastPeriod()};
 }
 
+std::string sizeText(int width, int height) {
+    return std::to_string(width) + "x" + std::to_string(height);
+}
+
+std::string windowText(const SceneVariables& scene, const WindowSize& window) {
+    return "window " + std::to_string(scene.number) + ", " + sizeText(window.width, window.height);
+}
+
+void reportDecision(const SceneVariables& scene, const WindowSize& window, float averageMs) {
+    char average[32];
+    std::snprintf(average, sizeof average, "%.1f", static_cast<double>(averageMs));
+    const std::string chosen = scene.resolutionMode == ResolutionMode::Full
+                                   ? "full resolution"
+                                   : "square " + std::to_string(scene.cloudsTextureSize);
+    platform::writeDiagnostic(
+        windowText(scene, window) + ": " + std::to_string(DecisionPeriodCount) + " frames, " +
+        average + " ms on average (" +
+        (scene.decidesFromDrawingCost ? "drawing cost" : "frame period") + "): " + chosen);
+}
+
 void decideResolutionOnce(SceneVariables& scene, const WindowSize& window) {
     if (scene.resolutionDecided) return;
-    // This frame's tick recorded period number count(); each one is summed here exactly once.
+    // This frame recorded sample number count(); each one is summed here exactly once.
     const auto [count, run, lastMs] = decisionSample(scene);
     if (count <= WarmUpPeriodCount) return;
     // Only samples taken back to back count: after a pause the sum starts over.
@@ -105,14 +149,44 @@ void decideResolutionOnce(SceneVariables& scene, const WindowSize& window) {
     scene.resolutionMode = choice.mode;
     scene.cloudsTextureSize = choice.cloudsTextureSize;
     scene.resolutionDecided = true;
+    reportDecision(scene, window, averageMs);
+}
+
+// A decision holds for the size it was measured at. A window that has another size now (it
+// moved onto another monitor, or its monitor changed its mode) measures again from this
+// frame on and decides again as a new window does, drawing at full resolution meanwhile.
+void measureAgainAtANewSize(SceneVariables& scene, const WindowSize& window) {
+    if (window.width == scene.measuredWidth && window.height == scene.measuredHeight) return;
+    platform::writeDiagnostic(windowText(scene, window) + ": was " +
+                              sizeText(scene.measuredWidth, scene.measuredHeight) +
+                              ", measuring again");
+    startMeasuring(scene, window);
 }
 
 }  // namespace
+
+void startMeasuring(SceneVariables& scene, const WindowSize& window) {
+    scene.measuredWidth = window.width;
+    scene.measuredHeight = window.height;
+    scene.frameStatistics->restart();
+    scene.drawingCost->restart();
+    // As a window that joins now would: several windows share the loop, or one is left.
+    scene.decidesFromDrawingCost = severalWindowsDrawn();
+    scene.resolutionMode = ResolutionMode::Full;
+    scene.cloudsTextureSize = MaxCloudsTextureSize;
+    scene.resolutionDecided = false;
+    scene.decisionPeriodsTotalMs = 0.0f;
+}
+
+void marchWholeSquare(bool whole) {
+    marchesWholeSquare() = whole;
+}
 
 void renderFrame() {
     SceneVariables& scene = mutableSceneVariables();
     const WindowSize window = *scene.windowSize;
 
+    measureAgainAtANewSize(scene, window);
     scene.frameStatistics->tick();
     scene.camera->setProjection(
         perspective(FieldOfViewDegrees, window.aspect, NearPlane, FarPlane));

@@ -35,4 +35,8 @@ void FrameStatistics::interrupt() {
     runLength_ = 0;
 }
 
+void FrameStatistics::restart() {
+    *this = FrameStatistics(clock_);
+}
+
 }  // namespace veltarion

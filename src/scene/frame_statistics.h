@@ -17,6 +17,9 @@ class FrameStatistics {
     // The period under way holds a pause (nothing drawn, the process stopped, the system
     // asleep): it is dropped, and the next tick only starts the clock again.
     void interrupt();
+    // Forgets every period recorded, as if it had just been made: for a window that measures
+    // again at a new size.
+    void restart();
 
     int count() const { return count_; }
     // Periods recorded back to back since the first tick or the last interrupt.

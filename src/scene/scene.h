@@ -34,7 +34,12 @@ void setSceneTime(float seconds);
 // Draws one frame into the current framebuffer, at the size of the scene's window.
 void renderFrame();
 // Tells every scene's frame measurement that the period under way holds a pause (nothing
-// was drawn, or the process or the system was asleep), so the resolution decision leaves it out.
+// was drawn, or the process or the system was asleep), so the resolution decision leaves it
+// out: the frame period under way, and the drawing cost measured in the last pass of the loop.
 void interruptFrameMeasurements();
+// With a window's context current, right after its buffers were swapped: while any window
+// measures what its own drawing costs, waits until this window's drawing and swap are done,
+// so that the next window's measurement cannot count them as its own. Else nothing.
+void finishDrawingForMeasurements();
 
 }  // namespace veltarion

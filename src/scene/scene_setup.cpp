@@ -45,7 +45,6 @@ void setupScene() {
                                 ? std::make_unique<FrameStatistics>(frameClock())
                                 : std::make_unique<FrameStatistics>();
     scene.drawingCost = std::make_unique<DrawingCostMeter>(frameClock());
-    scene.decidesFromDrawingCost = severalWindowsDrawn();
     scene.programRegistry = shared ? shared->programRegistry : std::make_shared<ProgramRegistry>();
     scene.sceneState = std::make_unique<SceneState>(0.0f);
     scene.camera = std::make_unique<Camera>(0.0f, 0.0f, CameraDistance);
@@ -76,10 +75,7 @@ void setupScene() {
     scene.cloudsTextureSizeLocation = skyUniformLocation(scene, "cloudsTextureSize");
     scene.renderModeLocation = skyUniformLocation(scene, "renderMode");
 
-    scene.resolutionMode = ResolutionMode::Full;
-    scene.cloudsTextureSize = MaxCloudsTextureSize;
-    scene.resolutionDecided = false;
-    scene.decisionPeriodsTotalMs = 0.0f;
+    startMeasuring(scene, *scene.windowSize);
 }
 
 void setSceneTime(float seconds) {
@@ -92,6 +88,8 @@ void forceResolution(ResolutionMode mode, int cloudsTextureSize) {
     scene.resolutionMode = mode;
     scene.cloudsTextureSize = cloudsTextureSize;
     scene.resolutionDecided = true;
+    scene.measuredWidth = scene.windowSize->width;
+    scene.measuredHeight = scene.windowSize->height;
 }
 
 }  // namespace veltarion

@@ -15,6 +15,7 @@ struct Scenes {
     std::vector<std::unique_ptr<SceneVariables>> all;  // the first one always present
     SceneVariables* current = nullptr;
     int drawnWindows = 1;
+    int lastNumber = 1;  // the first scene's
 };
 
 Scenes& scenes() {
@@ -46,6 +47,7 @@ SceneVariables* firstScene() {
 SceneVariables* addScene(const WindowSize* windowSize) {
     auto scene = std::make_unique<SceneVariables>();
     scene->windowSize = windowSize;
+    scene->number = ++scenes().lastNumber;
     scenes().all.push_back(std::move(scene));
     return scenes().all.back().get();
 }
@@ -76,16 +78,28 @@ bool severalWindowsDrawn() {
 }
 
 void interruptFrameMeasurements() {
-    for (const auto& scene : scenes().all)
+    for (const auto& scene : scenes().all) {
         if (scene->frameStatistics) scene->frameStatistics->interrupt();
+        if (scene->drawingCost) scene->drawingCost->interrupt();
+    }
+}
+
+void finishDrawingForMeasurements() {
+    const auto& all = scenes().all;
+    const bool measuring = std::any_of(all.begin(), all.end(), [](const auto& scene) {
+        return scene->drawingCost && scene->decidesFromDrawingCost && !scene->resolutionDecided;
+    });
+    if (measuring) gl::glFinish();
 }
 
 void releaseScene(SceneVariables& scene) {
     const WindowSize* windowSize = scene.windowSize;
+    const int number = scene.number;
     // The drawable borrows the others, so it goes first.
     scene.skyDrawable.reset();
     scene = SceneVariables{};
     scene.windowSize = windowSize;
+    scene.number = number;
 }
 
 void teardownScene() {
@@ -98,6 +112,7 @@ void teardownScene() {
     releaseScene(*every.all.front());
     every.current = every.all.front().get();
     every.drawnWindows = 1;
+    every.lastNumber = 1;
 }
 
 }  // namespace veltarion

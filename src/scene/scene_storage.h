@@ -13,5 +13,9 @@ SceneVariables& mutableSceneVariables();
 void releaseScene(SceneVariables& scene);
 // True while more than one window is drawn per pass of the loop.
 bool severalWindowsDrawn();
+// Opens the scene's resolution decision for a window of `window`'s size, as for a new
+// window: full resolution, fresh frame statistics and drawing cost, and the cost decides
+// when several windows share the loop now.
+void startMeasuring(SceneVariables& scene, const WindowSize& window);
 
 }  // namespace veltarion

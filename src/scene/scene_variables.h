@@ -25,7 +25,8 @@ struct SceneVariables {
     std::unique_ptr<FrameStatistics> frameStatistics;
     // Read instead of the frame statistics while several windows share the loop.
     std::unique_ptr<DrawingCostMeter> drawingCost;
-    // Set when the scene is built while several windows share the loop; kept for its run.
+    // Set when the scene starts measuring while several windows share the loop; kept until it
+    // measures again.
     bool decidesFromDrawingCost = false;
     // Shared by the scenes of windows whose contexts share objects, as are the sky's buffers.
     std::shared_ptr<ProgramRegistry> programRegistry;
@@ -48,6 +49,12 @@ struct SceneVariables {
     ResolutionMode resolutionMode = ResolutionMode::Full;
     int cloudsTextureSize = MaxCloudsTextureSize;
     bool resolutionDecided = false;
+    // The window size the decision is measured (or was made) for; another size opens it again.
+    int measuredWidth = 0;
+    int measuredHeight = 0;
+    // Counts the windows' scenes from 1 (the first one) in the order they were added, for
+    // the diagnostic lines (platform::writeDiagnostic).
+    int number = 1;
     // Sum of the frame periods after the warm-up, drawn back to back, that the decision has
     // seen so far.
     float decisionPeriodsTotalMs = 0.0f;
@@ -60,8 +67,13 @@ const SceneVariables& sceneVariables();
 
 // The clock the next setupScene gives its frame statistics; nullptr means glfwGetTime.
 void setSceneFrameClock(FrameStatistics::Clock clock);
-// Settles the resolution as if the decision had chosen it (`cloudsTextureSize` 1 to 1024).
+// Settles the resolution as if the decision had chosen it (`cloudsTextureSize` 1 to 1024) for
+// the window's current size.
 void forceResolution(ResolutionMode mode, int cloudsTextureSize);
+// With true, the small path ray-marches every texel of the square, as it did before it kept
+// to the band the copy reads; false (the default) goes back to the band. For comparing the
+// two: the window's pixels are the same either way.
+void marchWholeSquare(bool whole);
 // Releases every scene's objects (their buffer names are deleted through the current OpenGL
 // table) and the added scenes; the first scene is current again. The running screensaver
 // keeps its scenes until the process ends.

@@ -1,6 +1,10 @@
 #include "scene/square_copy_pass.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdint>
+#include <utility>
 
 #include "render/program_registry.h"
 #include "resources/resource_ids.h"
@@ -15,7 +19,35 @@ constexpr std::array<float, 8> Corners = {-1.0f, -1.0f, 1.0f, -1.0f, -1.0f, 1.0f
 constexpr GLint CornerComponents = 2;
 constexpr GLsizei CornerCount = 4;
 
+// A lookup whose exact position lies this close to a texel's edge may land in the texel on
+// the other side once the driver has rounded it: single-precision arithmetic is off by far
+// less, and so is a texel position kept in fixed point with as few as 4 bits below the texel
+// (8 are usual).
+constexpr double RoundingMarginTexels = 1.0 / 16.0;
+
+// The first and last texel read along an axis of `length` window pixels, `longer` being the
+// window's longer side: the exact positions of its first and last pixels' lookups, widened
+// by the rounding margin, and kept within the square.
+std::pair<int, int> texelRangeRead(int length, int longer, int side) {
+    const auto texelAt = [&](std::int64_t pixel) {
+        const std::int64_t numerator =
+            static_cast<std::int64_t>(side) * (2 * pixel + 1 + longer - length);
+        return static_cast<double>(numerator) / (2.0 * static_cast<double>(longer));
+    };
+    const int first = static_cast<int>(std::floor(texelAt(0) - RoundingMarginTexels));
+    const int last = static_cast<int>(std::floor(texelAt(length - 1) + RoundingMarginTexels));
+    return {std::max(first, 0), std::min(last, side - 1)};
+}
+
 }  // namespace
+
+TexelBox texelsTheCopyReads(int width, int height, int side) {
+    if (width <= 0 || height <= 0) return {0, 0, side, side};
+    const int longer = std::max(width, height);
+    const auto [left, right] = texelRangeRead(width, longer, side);
+    const auto [bottom, top] = texelRangeRead(height, longer, side);
+    return {left, bottom, right - left + 1, top - bottom + 1};
+}
 
 SquareCopyPass::SquareCopyPass(ProgramRegistry* registry) : registry_(registry) {
     registry_->add(SquareCopyProgramName, IDR_SQUARE_COPY_VERTEX_SHADER,

@@ -4,9 +4,16 @@ monitor switched off while the flight runs loses its window while the other wind
 drawing and input still ends everything with exit code 0; a monitor switched on again gets a
 window of its own; when the primary monitor goes, its window moves onto the one left. On Linux
 also: mirroring switched on closes the second window, switched off gives the second monitor a
-window again, and windows follow monitors that change places.
+window again, windows follow monitors that change places, and a window whose size changes
+(moved onto a monitor of another size, or its monitor given another mode) measures its speed
+again and decides its resolution again, which the program's diagnostic lines on standard
+error (VELTARION_DIAGNOSTICS) show.
 """
 
+import re
+import sys
+import threading
+import time
 import unittest
 
 import harness
@@ -20,6 +27,46 @@ MODE = f"{MONITOR[0]}x{MONITOR[1]}"
 LEFT = (0, 0, *MONITOR)
 RIGHT = (MONITOR[0], 0, *MONITOR)
 CHANGE_SECONDS = 60  # a changed monitor's window opens or closes within this
+DECISION_SECONDS = 120  # a dozen frames at full resolution on a shared software renderer
+CHOICE = r"(full resolution|square \d+)"
+
+
+class DiagnosticLines:
+    """The screensaver's standard error, read as it comes, line by line."""
+
+    def __init__(self, stream):
+        self.lines = []
+        self.changed = threading.Condition()
+        threading.Thread(target=self._read, args=(stream,), daemon=True).start()
+
+    def _read(self, stream):
+        try:
+            for line in stream:
+                with self.changed:
+                    self.lines.append(line.rstrip("\n"))
+                    self.changed.notify_all()
+        except (OSError, ValueError):
+            pass  # closed when the test ends
+
+    def wait_for(self, test, pattern, seconds=DECISION_SECONDS):
+        """The match of the first line (from the start) that matches `pattern`; fails after
+        `seconds` with every line read."""
+        deadline = time.monotonic() + seconds
+        with self.changed:
+            while True:
+                for line in self.lines:
+                    found = re.fullmatch(pattern, line)
+                    if found:
+                        return found
+                left = deadline - time.monotonic()
+                if left <= 0:
+                    test.fail(f"no line {pattern!r} on standard error after {seconds} s; "
+                              f"read: {self.lines}")
+                self.changed.wait(left)
+
+    def matching(self, pattern):
+        with self.changed:
+            return [line for line in self.lines if re.fullmatch(pattern, line)]
 
 
 class ChangingMonitorChecks(test_two_monitors.TwoMonitorChecks):
@@ -145,6 +192,80 @@ class LinuxChangingMonitors(ChangingMonitorChecks, unittest.TestCase):
 
     def test_windows_follow_monitors_that_change_places(self):
         self.fly(self.check_monitors_change_places, LEFT)
+
+    def test_with_every_monitor_off_the_primary_waits_hidden_and_comes_back(self):
+        """No monitor left: the primary window is not left on the desktop but waits, hidden;
+        the next monitor switched on gets it back, full screen."""
+        with harness.Launched([str(harness.LINUX_EXE), "/s"], self.env) as launched:
+            windows = self.check_flight_on_every_monitor(launched.process)
+            self.server.change_monitors([], "--output", "DUMMY0", "--off", "--output", "DUMMY1",
+                                        "--off")
+            # GLFW puts a window whose monitor goes onto the desktop: the primary one must not
+            # stay there, shown.
+            self.wait_until(launched.process, CHANGE_SECONDS, lambda: not self.visible_windows(),
+                            lambda: f"Veltarion windows shown with no monitor on: "
+                                    f"{self.visible_windows()}")
+
+            self.server.change_monitors([LEFT], "--output", "DUMMY1", "--mode", MODE, "--pos",
+                                        "0x0")
+            self.assertEqual(self.wait_for_window_count(launched.process, 1), windows[:1],
+                             "the primary window comes back on the monitor switched on")
+            self.assertEqual(self.monitor_windows(launched.process), windows[:1])
+            self.assertGreaterEqual(self.count_frames(windows[:1])[0],
+                                    test_two_monitors.MIN_FRAMES)
+            self.press_key(LEFT)
+            self.assert_all_end(launched.process)
+
+    def launch_with_diagnostics(self):
+        return harness.Launched([str(harness.LINUX_EXE), "/s"],
+                                dict(self.env, VELTARION_DIAGNOSTICS="1"))
+
+    def test_the_primary_moved_onto_a_monitor_of_another_size_decides_again(self):
+        """A laptop panel closed while a larger monitor stays: the primary window moves onto
+        that monitor, measures again at its size and decides again."""
+        large = (MONITOR[0], 0, 800, 600)
+        mode = self.server.add_mode("DUMMY1", (800, 600))
+        self.server.change_monitors([LEFT, large], "--output", "DUMMY1", "--mode", mode,
+                                    "--right-of", "DUMMY0")
+        with self.launch_with_diagnostics() as launched:
+            lines = DiagnosticLines(launched.process.stderr)
+            lines.wait_for(self, rf"Veltarion: window 1, 640x480: .*: {CHOICE}")
+            lines.wait_for(self, rf"Veltarion: window 2, 800x600: .*: {CHOICE}")
+
+            self.server.change_monitors([(0, 0, 800, 600)], "--output", "DUMMY0", "--off")
+            self.assertEqual(len(self.wait_for_window_count(launched.process, 1)), 1)
+            lines.wait_for(self, r"Veltarion: window 1, 800x600: was 640x480, measuring again")
+            decided = lines.wait_for(self, rf"Veltarion: window 1, 800x600: .*: {CHOICE}")
+            print(f"\n{self.name}, moved: {decided.group(0)}", file=sys.stderr)
+            self.shows_clouds((0, 0, 800, 600))
+            self.press_key((0, 0, 800, 600))
+            self.assert_all_end(launched.process)
+
+    def test_a_monitor_given_a_wide_mode_decides_again_and_the_other_keeps_its_choice(self):
+        """The primary monitor switched from a 4:3 mode to a 16:9 one: its window is placed
+        over it again and decides again; the other window only moves along, at its own size,
+        and keeps its decision."""
+        # Offered before the start, as a monitor offers its modes: GLFW reads a monitor's list
+        # of modes once, and would take the closest one it knows for a mode added later.
+        mode = self.server.add_mode("DUMMY0", (1024, 576))
+        with self.launch_with_diagnostics() as launched:
+            lines = DiagnosticLines(launched.process.stderr)
+            lines.wait_for(self, rf"Veltarion: window 1, 640x480: .*: {CHOICE}")
+            lines.wait_for(self, rf"Veltarion: window 2, 640x480: .*: {CHOICE}")
+
+            wide = (0, 0, 1024, 576)
+            beside = (1024, 0, *MONITOR)
+            self.server.change_monitors([wide, beside], "--output", "DUMMY0", "--mode", mode,
+                                        "--output", "DUMMY1", "--right-of", "DUMMY0")
+            lines.wait_for(self, r"Veltarion: window 1, 1024x576: was 640x480, measuring again")
+            decided = lines.wait_for(self, rf"Veltarion: window 1, 1024x576: .*: {CHOICE}")
+            print(f"\n{self.name}, 16:9: {decided.group(0)}", file=sys.stderr)
+            windows = self.monitor_windows(launched.process)
+            self.assertGreaterEqual(min(self.count_frames(windows)), test_two_monitors.MIN_FRAMES)
+            self.assertEqual(lines.matching(r"Veltarion: window 2, .*measuring again"), [],
+                             "the other window kept its size and must keep its decision")
+            self.press_key(wide)
+            self.assert_all_end(launched.process)
 
 
 class WindowsChangingMonitors(ChangingMonitorChecks, test_windows_screensaver.WineSession):

@@ -3,6 +3,11 @@ makes to keep the display lit, draws nothing while the display is off, and draws
 it is on or dimmed; input still ends it while nothing is drawn. A preview whose host window
 is hidden draws nothing either, and still ends when the host disables its window.
 
+Which display notifications it registers for depends on the Windows version (from Windows 8
+on the console's and the session's display state, on Windows 7 the monitor's power): Wine
+reports the version set for the program (AppDefaults) and logs every registration with
+WINEDEBUG=fixme+win ("RegisterPowerSettingNotification (…,{GUID},…)").
+
 Wine keeps the execution state per process and logs every request with WINEDEBUG=warn+ntdll
 ("NtSetThreadExecutionState (0x…)"), so the state is read from that log. The display's power
 messages come from the input helper, written into the screensaver's process as the system
@@ -24,6 +29,11 @@ EXECUTION_STATE = re.compile(r"NtSetThreadExecutionState\s*\(\s*0x([0-9a-fA-F]+)
 SETTLE_SECONDS = 1.0  # lets the frame in flight land before counting nothing
 COUNT_SECONDS = 3.0
 UNSEEN_CPU_SHARE = 0.05  # of one core, while nothing is drawn: next to none
+REGISTERED = re.compile(r"RegisterPowerSettingNotification\s*\([^,]*,\s*(\{[0-9a-fA-F-]+\})")
+CONSOLE_DISPLAY_STATE = "{6fe69556-704a-47a0-8f24-c28d936fda47}"
+SESSION_DISPLAY_STATUS = "{2b84c20e-ad23-4ddf-93db-05ffbd7efca5}"
+MONITOR_POWER_ON = "{02731015-4510-4526-99e6-e5a17ebd1aea}"
+APP_DEFAULTS = r"HKCU\Software\Wine\AppDefaults\Veltarion.scr"
 
 
 class DisplayPower(saver.WineSession):
@@ -53,6 +63,9 @@ class DisplayPower(saver.WineSession):
                          f"the last execution state asked for keeps the display lit: {states}")
 
     def test_draws_nothing_while_the_display_is_off(self):
+        # The console's display state, which Windows 8 and later report (Wine 8 reports
+        # Windows 7 unless told otherwise).
+        self.as_windows("win10")
         process = self.launch("/s")
         self.wait_for_screensaver(process)
         window = harness.find_windows(self.env, "^Veltarion$")[0]
@@ -68,6 +81,51 @@ class DisplayPower(saver.WineSession):
 
         # A key still ends it at once while nothing is drawn.
         self.power("display-off")
+        self.assert_ends_promptly(process, lambda: self.send("Veltarion", "key"))
+
+    def reported_version(self, version):
+        """Wine reports `version` (win7, win10, ...) to the screensaver alone from now on, or
+        its default again for None."""
+        if version is None:
+            command = ["reg", "delete", APP_DEFAULTS, "/v", "Version", "/f"]
+        else:
+            command = ["reg", "add", APP_DEFAULTS, "/v", "Version", "/d", version, "/f"]
+        harness.run([self.loader, *command], self.env, timeout=120)
+        self.prefix.wait_idle(self.env)
+
+    def as_windows(self, version):
+        """This test's screensaver runs as that version of Windows (win7, win10, ...)."""
+        self.reported_version(version)
+        self.addCleanup(self.reported_version, None)
+
+    def registered_settings(self, version):
+        """Starts the full-screen screensaver as Wine's `version` of Windows, waits for its
+        first frame and returns it with the power settings it registered for."""
+        self.as_windows(version)
+        log = harness.artifacts(f"windows-power-settings-{version}.log")
+        with open(log, "w") as stderr:
+            process = self.start(saver.PROGRAM, "/s", env=dict(self.env, WINEDEBUG="fixme+win"),
+                                 stderr=stderr)
+            self.wait_for_screensaver(process)
+        return process, [guid.lower() for guid in REGISTERED.findall(log.read_text())]
+
+    def test_windows_8_and_later_hear_the_consoles_and_the_sessions_display(self):
+        _, settings = self.registered_settings("win10")
+        self.assertEqual(sorted(settings), sorted([CONSOLE_DISPLAY_STATE, SESSION_DISPLAY_STATUS]))
+
+    def test_windows_7_hears_the_monitors_power_and_follows_it(self):
+        process, settings = self.registered_settings("win7")
+        self.assertEqual(settings, [MONITOR_POWER_ON])
+        window = harness.find_windows(self.env, "^Veltarion$")[0]
+        self.assertGreater(self.count_frames(window), 0, "no frames before the monitor sleeps")
+        self.power("monitor-off")
+        self.count_frames(window, SETTLE_SECONDS)
+        self.assertEqual(self.count_frames(window), 0, "frames while the monitor is off")
+        # The console's state, which Windows 7 does not have, is not what it listens to.
+        self.power("display-on")
+        self.assertEqual(self.count_frames(window), 0, "frames while the monitor is off")
+        self.power("monitor-on")
+        self.assertGreater(self.count_frames(window), 0, "no frames after the monitor woke")
         self.assert_ends_promptly(process, lambda: self.send("Veltarion", "key"))
 
     def cpu_share(self, process, seconds=COUNT_SECONDS):

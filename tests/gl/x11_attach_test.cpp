@@ -14,12 +14,15 @@
 #include <X11/Xutil.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <optional>
+#include <string>
 #include <thread>
 #include <utility>
 
 #include "gl/context_hints.h"
+#include "platform/linux/end_signals.h"
 #include "platform/linux/glfw_attach_x11.h"
 #include "platform/platform.h"
 
@@ -328,6 +331,38 @@ void drawIntoAHostThatGoesAway() {
 TEST(X11AttachHostDestroyed, ProcessSurvivesAndEndsWithZero) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(drawIntoAHostThatGoesAway(), ::testing::ExitedWithCode(0), "");
+}
+
+// The host the child process of the test below attaches to: the parent's, whose connection
+// outlives the child, named in the environment that the child inherits.
+constexpr char SignalledHostVariable[] = "VELTARION_TEST_SIGNALLED_HOST";
+
+// An ending signal right after the host's property is set, before the thread that watches the
+// host has started: the process must still remove the property before it ends.
+void attachAndEndBeforeTheWatcherRuns() {
+    platform::posix::endOnTerminationSignals();
+    const char* host = std::getenv(SignalledHostVariable);
+    if (host == nullptr || glfwInit() != GLFW_TRUE) {
+        std::_Exit(2);
+    }
+    setOpenGLContextHints();
+    glfwSetBeforeHostWatchHook([] { std::raise(SIGTERM); });
+    if (glfwAttachX11Window(std::strtoul(host, nullptr, 10), nullptr) == nullptr) {
+        std::_Exit(3);
+    }
+    // The watcher ends the process; it must not go on drawing.
+    std::this_thread::sleep_for(std::chrono::seconds(10));
+    std::_Exit(4);
+}
+
+TEST_F(X11Attach, AnEndingSignalBeforeTheWatcherRunsStillRemovesTheProperty) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // Not replaced in the child, which runs this far too with a host of its own.
+    ::setenv(SignalledHostVariable, std::to_string(hosts.host()).c_str(), 0);
+    EXPECT_EXIT(attachAndEndBeforeTheWatcherRuns(), ::testing::ExitedWithCode(0), "");
+    ::unsetenv(SignalledHostVariable);
+    EXPECT_FALSE(hosts.attachProperty().has_value())
+        << "the process ended with the host's GLFW property left behind";
 }
 
 }  // namespace

@@ -16,6 +16,12 @@ std::vector<DrawState> statesAtDraws(const std::vector<gl::RecordedCall>& calls,
             state.clearedSinceBind |= call.integer(0);
         } else if (call.name == "glEnable" && call.integer(0) == GL_TEXTURE_2D) {
             state.texture2DUnits.insert(activeUnit);
+        } else if (call.name == "glEnable" && call.integer(0) == GL_SCISSOR_TEST) {
+            state.scissorTest = true;
+        } else if (call.name == "glDisable" && call.integer(0) == GL_SCISSOR_TEST) {
+            state.scissorTest = false;
+        } else if (call.name == "glScissor") {
+            for (std::size_t i = 0; i < 4; ++i) state.scissor[i] = call.integer(i);
         } else if (call.name == "glViewport") {
             for (std::size_t i = 0; i < 4; ++i) state.viewport[i] = call.integer(i);
         } else if (call.name == "glActiveTexture") {

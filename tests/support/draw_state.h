@@ -31,6 +31,9 @@ struct DrawState {
     std::map<std::int64_t, double> floatUniforms;
     // The mask of the glClear calls after the last framebuffer binding (0: none).
     std::int64_t clearedSinceBind = 0;
+    // Whether GL_SCISSOR_TEST is enabled, and the last glScissor box.
+    bool scissorTest = false;
+    std::array<std::int64_t, 4> scissor{};
 };
 
 // One entry per glDrawElements / glDrawArrays of `calls` from index `first` on, in order;

@@ -54,6 +54,7 @@ TEST(FrameRenderingTest, FullPathDrawsOnceIntoTheWindowWithNoiseOnUnitOne) {
     EXPECT_EQ(draw.textures.at(NoiseUnit), fakes::NoiseTextureName);
     EXPECT_EQ(draw.intUniforms.at(DrawLocations::RenderMode), 0);
     EXPECT_EQ(draw.floatUniforms.at(DrawLocations::Time), 2.5);
+    EXPECT_FALSE(draw.scissorTest);
 }
 
 TEST(FrameRenderingTest, SmallPathRayMarchesTheSquareThenCopiesItWithTheCopyProgram) {
@@ -74,6 +75,10 @@ TEST(FrameRenderingTest, SmallPathRayMarchesTheSquareThenCopiesItWithTheCopyProg
     EXPECT_EQ(square.floatUniforms.at(DrawLocations::Time), 7.0);
     // The noise stays on unit 1 from the frame before.
     EXPECT_EQ(square.textures.at(NoiseUnit), fakes::NoiseTextureName);
+    // Only the texels the copy reads are ray-marched: for a 64 x 48 window, the middle 3/4 of
+    // the rows, and neither edge's columns (a pixel is 8 texels wide).
+    EXPECT_TRUE(square.scissorTest);
+    EXPECT_EQ(square.scissor, (std::array<std::int64_t, 4>{3, 67, 506, 378}));
 
     // The copy: four corners of its own as a strip, reading the square from unit 0.
     const DrawState& copy = draws[1];
@@ -89,6 +94,41 @@ TEST(FrameRenderingTest, SmallPathRayMarchesTheSquareThenCopiesItWithTheCopyProg
     EXPECT_EQ(copy.floatUniforms.at(DrawLocations::CloudsTextureSize), 512.0);
     // The noise is back on unit 1 for the next frame's square.
     EXPECT_EQ(copy.textures.at(NoiseUnit), fakes::NoiseTextureName);
+    EXPECT_FALSE(copy.scissorTest);
+}
+
+TEST(FrameRenderingTest, TheSquaresBandFollowsTheWindowAndTheWholeSquareIsThereForComparison) {
+    struct Case {
+        int width;
+        int height;
+        int side;
+        std::array<std::int64_t, 4> band;
+    };
+    const Case cases[] = {
+        {1920, 1080, 256, {0, 56, 256, 144}},   // 16:9: 144 of 256 rows
+        {2560, 1080, 512, {0, 148, 512, 216}},  // 21:9: 216 of 512 rows
+        {1080, 1920, 512, {112, 0, 288, 512}},  // 9:16: the middle columns
+        {800, 800, 512, {0, 0, 512, 512}},      // 1:1: the whole square
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << ", square " << c.side);
+        SceneFixture fixture(c.width, c.height);
+        setupScene();
+        forceResolution(ResolutionMode::Small, c.side);
+        fixture.frameAfter(0.0);
+        std::vector<DrawState> draws = fixture.frameAfter(0.0);
+        ASSERT_EQ(draws.size(), 2u);
+        EXPECT_TRUE(draws[0].scissorTest);
+        EXPECT_EQ(draws[0].scissor, c.band);
+        expectViewport(draws[0], c.side, c.side);
+
+        marchWholeSquare(true);
+        draws = fixture.frameAfter(0.0);
+        marchWholeSquare(false);
+        ASSERT_EQ(draws.size(), 2u);
+        EXPECT_FALSE(draws[0].scissorTest);
+        expectViewport(draws[0], c.side, c.side);
+    }
 }
 
 TEST(FrameRenderingTest, TheFirstFrameAlreadyHasTheNoiseOnUnitOneAndTheUnitUniforms) {
@@ -237,21 +277,43 @@ TEST(FrameRenderingTest, AnIncompleteTargetKeepsASlowMachineAtFullResolution) {
     EXPECT_FALSE(fakes::drewOffscreen(fixture.frameAfter(200.0)));
 }
 
-TEST(FrameRenderingTest, AResizeAfterTheDecisionKeepsTheModeAndFollowsTheNewSize) {
+TEST(FrameRenderingTest, AWindowOfAnotherSizeMeasuresAgainAndDecidesForThatSize) {
     SceneFixture fixture(640, 480);  // room for the 256 and 512 squares
     setupScene();
     for (int frame = 1; frame <= 12; ++frame) fixture.frameAfter(80.0);
     ASSERT_EQ(sceneVariables().resolutionMode, ResolutionMode::Small);
+    ASSERT_EQ(sceneVariables().cloudsTextureSize, 512);
 
-    gWindowSize.set(100, 50);
-    const std::vector<DrawState> draws = fixture.frameAfter(80.0);
+    // Moved onto a small monitor, where the 512 square would have more pixels than the window:
+    // the frames after the change are drawn at full resolution, as at the start, and measured.
+    gWindowSize.set(400, 300);
+    std::vector<DrawState> draws = fixture.frameAfter(150.0);
+    EXPECT_FALSE(sceneVariables().resolutionDecided);
+    ASSERT_EQ(draws.size(), 1u);
+    expectViewport(draws[0], 400, 300);
+    EXPECT_EQ(sceneVariables().camera->projection().elements,
+              perspective(50.0f, 400.0f / 300.0f, 0.1f, 1000.0f).elements);
+    for (int frame = 2; frame <= 11; ++frame) {
+        EXPECT_FALSE(fakes::drewOffscreen(fixture.frameAfter(150.0))) << frame;
+        EXPECT_FALSE(sceneVariables().resolutionDecided) << frame;
+    }
+    fixture.frameAfter(150.0);
+    ASSERT_TRUE(sceneVariables().resolutionDecided);
+    EXPECT_EQ(sceneVariables().resolutionMode, ResolutionMode::Small);
+    EXPECT_EQ(sceneVariables().cloudsTextureSize, 256);
+
+    // A size that changes during the measurement starts it over; the same size keeps it.
+    gWindowSize.set(1920, 1080);
+    for (int frame = 1; frame <= 5; ++frame) fixture.frameAfter(30.0);
+    gWindowSize.set(2560, 1080);
+    for (int frame = 1; frame <= 11; ++frame) fixture.frameAfter(60.0);
+    EXPECT_FALSE(sceneVariables().resolutionDecided);
+    fixture.frameAfter(60.0);
+    ASSERT_TRUE(sceneVariables().resolutionDecided);
+    EXPECT_EQ(sceneVariables().cloudsTextureSize, 512);
+    for (int frame = 1; frame <= 20; ++frame) fixture.frameAfter(5.0);
     EXPECT_EQ(sceneVariables().resolutionMode, ResolutionMode::Small);
     EXPECT_EQ(sceneVariables().cloudsTextureSize, 512);
-    ASSERT_EQ(draws.size(), 2u);
-    expectViewport(draws[0], 512, 512);
-    expectViewport(draws[1], 100, 50);
-    EXPECT_EQ(sceneVariables().camera->projection().elements,
-              perspective(50.0f, 2.0f, 0.1f, 1000.0f).elements);
 }
 
 }  // namespace

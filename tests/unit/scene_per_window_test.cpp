@@ -195,9 +195,145 @@ TEST(ScenePerWindowTest, TwoWindowsDrawnInTurnEachDecideAsTheyWouldAlone) {
         both.run();
         expectChoice(both.first(), c.firstAlone);
         expectChoice(both.other(), c.otherAlone);
-        // Drawings are waited for only while measuring: two per frame, eleven frames each.
-        EXPECT_EQ(both.finishes(), 2u * 2u * (WarmUpPeriodCount + DecisionPeriodCount));
+        // Drawings are waited for only while measuring: two per frame, for the twelve frames
+        // whose costs decide (a cost counts at the next frame, once no stop came between).
+        EXPECT_EQ(both.finishes(), 2u * 2u * (WarmUpPeriodCount + DecisionPeriodCount + 1));
     }
+}
+
+// The processor of the graphics card as one queue that every context's drawings join: work
+// runs in the order it was given, whichever context gave it, and glFinish in a context
+// returns once that context's last drawing has run, with everything queued before it.
+class QueuedLoopModel {
+  public:
+    static constexpr double RefreshMs = 1000.0 / 60.0;
+    static constexpr int Passes = 30;
+
+    // Windows drawn in turn, the primary one last; each drawing queues `costMs` of work.
+    // Every window but `measuring` has decided already (full resolution).
+    QueuedLoopModel(const std::vector<double>& costsMs, std::size_t measuring)
+        : fixture_(1920, 1080) {
+        const std::size_t count = costsMs.size();
+        sizes_.resize(count);
+        setDrawnWindowCount(static_cast<int>(count));
+        // The primary's scene is built first: the others share its objects.
+        for (std::size_t built = 0; built < count; ++built) {
+            const std::size_t i = (built + count - 1) % count;
+            sizes_[i].set(1920, 1080);
+            SceneVariables* scene = i + 1 == count ? firstScene() : addScene(&sizes_[i]);
+            makeSceneCurrent(scene);
+            setupScene();
+            if (i != measuring) forceResolution(ResolutionMode::Full, MaxCloudsTextureSize);
+            costs_[scene] = costsMs[i];
+            scenes_.push_back(scene);
+        }
+        // Drawn in the windows' order: the primary's scene last.
+        order_.assign(scenes_.begin() + 1, scenes_.end());
+        order_.push_back(scenes_.front());
+        measuring_ = order_[measuring];
+        fixture_.recorder.answers.glDrawElements = [this](auto&&...) {
+            queue_.push_back({&sceneVariables(), costs_.at(&sceneVariables())});
+        };
+        fixture_.recorder.answers.glFinish = [this](auto&&...) { finish(&sceneVariables()); };
+    }
+
+    // One pass after another: each window is drawn and swapped (its swap queues nothing and
+    // does not wait), then, as the main loop does, finishDrawingForMeasurements with its
+    // context current unless `finishing` is false; the primary's swap waits for the refresh.
+    void run(bool finishing) {
+        for (int pass = 0; pass < Passes; ++pass) {
+            for (SceneVariables* scene : order_) {
+                makeSceneCurrent(scene);
+                renderFrame();
+                if (finishing) finishDrawingForMeasurements();
+            }
+            // The refresh: the queue runs meanwhile.
+            runQueue(queue_.size());
+            const double nowMs = fakes::sceneClockSeconds() * 1000.0;
+            fakes::sceneClockSeconds() = (std::floor(nowMs / RefreshMs) + 1.0) * RefreshMs / 1000.0;
+        }
+    }
+
+    const SceneVariables& measuring() const { return *measuring_; }
+
+  private:
+    struct Work {
+        const SceneVariables* scene;
+        double costMs;
+    };
+
+    void runQueue(std::size_t items) {
+        for (std::size_t i = 0; i < items; ++i)
+            fakes::sceneClockSeconds() += queue_[i].costMs / 1000.0;
+        queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(items));
+    }
+
+    void finish(const SceneVariables* scene) {
+        for (std::size_t i = queue_.size(); i-- > 0;) {
+            if (queue_[i].scene == scene) {
+                runQueue(i + 1);
+                return;
+            }
+        }
+    }
+
+    fakes::SceneFixture fixture_;
+    std::vector<WindowSize> sizes_;
+    std::vector<SceneVariables*> scenes_;  // in the order they were built
+    std::vector<SceneVariables*> order_;
+    SceneVariables* measuring_ = nullptr;
+    std::map<const SceneVariables*, double> costs_;
+    std::vector<Work> queue_;
+};
+
+TEST(ScenePerWindowTest, AWindowThatJoinsLaterMeasuresItsOwnDrawingOnly) {
+    // A window drawn after a slow one that has decided: its own 10 ms keep full resolution.
+    QueuedLoopModel joined({35.0, 10.0, 5.0}, 1);
+    joined.run(true);
+    ASSERT_TRUE(joined.measuring().resolutionDecided);
+    EXPECT_EQ(joined.measuring().resolutionMode, ResolutionMode::Full);
+
+    // Were the slow window's drawing not finished first, the joining window's first glFinish
+    // would return at once and its second one would wait for both: 45 ms, a 1024 square.
+    QueuedLoopModel unfinished({35.0, 10.0, 5.0}, 1);
+    unfinished.run(false);
+    ASSERT_TRUE(unfinished.measuring().resolutionDecided);
+    EXPECT_EQ(unfinished.measuring().resolutionMode, ResolutionMode::Small);
+
+    // The primary window, drawn last, measuring after two others.
+    QueuedLoopModel primary({30.0, 30.0, 10.0}, 2);
+    primary.run(true);
+    ASSERT_TRUE(primary.measuring().resolutionDecided);
+    EXPECT_EQ(primary.measuring().resolutionMode, ResolutionMode::Full);
+}
+
+TEST(ScenePerWindowTest, AStopDuringAMeasuredDrawingIsNotCounted) {
+    fakes::SceneFixture fixture(1920, 1080);
+    setDrawnWindowCount(2);
+    setupScene();
+    ASSERT_TRUE(sceneVariables().decidesFromDrawingCost);
+    constexpr double DrawingMs = 10.0;
+    bool stopped = false;
+    fixture.recorder.answers.glDrawElements = [&](auto&&...) {
+        fakes::sceneClockSeconds() += DrawingMs / 1000.0;
+        // The process is stopped for five seconds in the middle of the sixth drawing.
+        if (stopped) return;
+        if (sceneVariables().drawingCost->count() == 5) {
+            fakes::sceneClockSeconds() += 5.0;
+            stopped = true;
+        }
+    };
+    int frames = 0;
+    while (!sceneVariables().resolutionDecided && frames < 40) {
+        renderFrame();
+        ++frames;
+        // The main loop hears of the stop after the pass (SIGCONT, a wake-up).
+        if (stopped && frames == 6) interruptFrameMeasurements();
+    }
+    ASSERT_TRUE(sceneVariables().resolutionDecided);
+    EXPECT_EQ(sceneVariables().resolutionMode, ResolutionMode::Full);
+    // The costs after the stop decide: ten more, back to back.
+    EXPECT_EQ(frames, 6 + DecisionPeriodCount + 1);
 }
 
 TEST(ScenePerWindowTest, ARemovedWindowsSceneDeletesItsOwnTargetOnlyAndTheFirstDrawsOn) {

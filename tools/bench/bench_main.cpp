@@ -3,15 +3,19 @@
 //   veltarion-bench scene --size WxH [--small S] --frames N   median ms of frame + glFinish
 //   veltarion-bench bare  --size WxH --frames N               median ms of the bare shaders
 //   veltarion-bench pair  --size WxH [--small S] --frames N   both, frame by frame in turn
+//   veltarion-bench band  --size WxH --small S --frames N     the small path's frame with the
+//                                                             whole square and with the band
+//                                                             the window shows, in turn
 //   veltarion-bench stages --size WxH --frames N              literal and shipped fragment
 //                                                             stage, bare, in turn
 //   veltarion-bench cpu   --frames N                          ns per frame, no-op OpenGL
 //   veltarion-bench renderer                                  the driver's renderer string
 //   veltarion-bench run --seconds N                           the full-screen screensaver
 // Each measurement prints one number on standard output (pair: the scene's, the bare
-// shaders' over the ray-marched size and the median ratio of frames taken in turn; stages: the
-// shipped stage's, the literal one's and the median ratio shipped / literal); run prints what
-// the screensaver does as it happens (see screensaver_run.h).
+// shaders' over the ray-marched size and the median ratio of frames taken in turn; band: the
+// band's, the whole square's and the median ratio band / whole; stages: the shipped stage's,
+// the literal one's and the median ratio shipped / literal); run prints what the screensaver
+// does as it happens (see screensaver_run.h).
 #include <GLFW/glfw3.h>
 
 #include <algorithm>
@@ -55,6 +59,7 @@ int usage(const std::string& error) {
                  "usage: veltarion-bench scene --size WxH [--small S] --frames N\n"
                  "       veltarion-bench bare --size WxH --frames N\n"
                  "       veltarion-bench pair --size WxH [--small S] --frames N\n"
+                 "       veltarion-bench band --size WxH --small S --frames N\n"
                  "       veltarion-bench stages --size WxH --frames N\n"
                  "       veltarion-bench cpu --frames N\n"
                  "       veltarion-bench renderer\n"
@@ -76,7 +81,7 @@ bool parse(int argc, char** argv, BenchOptions& options, std::string& error) {
         return true;
     }
     if (options.kind != "scene" && options.kind != "bare" && options.kind != "pair" &&
-        options.kind != "stages" && options.kind != "cpu")
+        options.kind != "band" && options.kind != "stages" && options.kind != "cpu")
         return error = "unknown measurement '" + options.kind + "'", false;
     bool haveSize = false;
     for (int i = 2; i < argc; i += 2) {
@@ -89,7 +94,8 @@ bool parse(int argc, char** argv, BenchOptions& options, std::string& error) {
             options.width = size->first;
             options.height = size->second;
             haveSize = true;
-        } else if (name == "--small" && (options.kind == "scene" || options.kind == "pair")) {
+        } else if (name == "--small" &&
+                   (options.kind == "scene" || options.kind == "pair" || options.kind == "band")) {
             const auto side = tools::parsePositiveInt(value);
             if (!side || *side > MaxCloudsTextureSize)
                 return error = "bad --small '" + value + "'", false;
@@ -104,6 +110,8 @@ bool parse(int argc, char** argv, BenchOptions& options, std::string& error) {
     }
     if (options.frames == 0) return error = "--frames is required", false;
     if (options.kind != "cpu" && !haveSize) return error = "--size is required", false;
+    if (options.kind == "band" && options.smallSide == 0)
+        return error = "band needs --small S", false;
     return true;
 }
 
@@ -183,6 +191,22 @@ void printPairedFrameMs(const BenchOptions& options) {
                             [&] { pass.drawAndFinish(bareWidth, bareHeight, BenchTime); });
 }
 
+// The small path's frame drawn with only the band of the square that the window shows, and
+// with the whole square ray-marched, as before the band: both medians (the band's first) and
+// the median ratio band / whole. The window's pixels are the same either way
+// (tests/gl/square_band_test.cpp).
+void printBandFrameMs(const BenchOptions& options) {
+    setupSettledScene(options);
+    const auto frameWith = [](bool whole) {
+        return [whole] {
+            marchWholeSquare(whole);
+            sceneFrame();
+        };
+    };
+    printAlternatingFrameMs(options.frames, frameWith(false), frameWith(true));
+    marchWholeSquare(false);
+}
+
 // The shipped fragment stage and the one written literally from its algorithm, bare, at the
 // same size and time: both medians (shipped first) and the median ratio shipped / literal.
 void printStageFrameMs(const BenchOptions& options) {
@@ -228,9 +252,11 @@ int main(int argc, char** argv) {
         return 0;
     }
     double result = 0.0;
-    if (options.kind == "pair" || options.kind == "stages") {
+    if (options.kind == "pair" || options.kind == "band" || options.kind == "stages") {
         if (options.kind == "pair")
             printPairedFrameMs(options);
+        else if (options.kind == "band")
+            printBandFrameMs(options);
         else
             printStageFrameMs(options);
         tools::closeRenderWindow(window);

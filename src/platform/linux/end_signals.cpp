@@ -20,7 +20,7 @@ static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_alw
 constexpr int EndingSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGUSR1};
 
 // The flag is set before the watcher is asked: a watcher that gives the ending back after
-// the handler found it taking it still sees the flag (stopTakingEndRequests).
+// the handler found it taking it still sees the flag (giveBackEndRequests).
 void onEndingSignal(int /*signal*/) {
     if (gEndRequested.exchange(true) || !gWatcherTakesEnd.load()) {
         endProcessNow();  // a second signal never waits for the watcher either
@@ -53,6 +53,11 @@ void endOnTerminationSignals() {
     }
     install(SIGUSR2, onIgnoredSignal);
     sigaddset(&handled, SIGUSR2);
+    // A write to an X server that has gone then fails instead of killing the process, and
+    // the lost connection ends it with exit code 0 (x11_errors.h).
+    install(SIGPIPE, onIgnoredSignal);
+    // Its handler comes later (continue_signal.h); blocked, it would never run.
+    sigaddset(&handled, SIGCONT);
     // A daemon may start its hacks with these blocked; the process must still hear them.
     ::pthread_sigmask(SIG_UNBLOCK, &handled, nullptr);
 }
@@ -70,11 +75,9 @@ int takeEndRequests() {
     return gEndRequestReader;
 }
 
-void stopTakingEndRequests() {
+bool giveBackEndRequests() {
     gWatcherTakesEnd.store(false);
-    if (gEndRequested.load()) {
-        endProcessNow();
-    }
+    return gEndRequested.load();
 }
 
 void endProcessNow() {

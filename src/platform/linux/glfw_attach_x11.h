@@ -12,8 +12,8 @@ struct GLFWwindow;
 // resizable hints are back at GLFW's defaults.
 //
 // The property goes again when the process ends: on a normal exit, and on an ending signal
-// (platform/linux/end_signals.h), which the thread that follows the host's size then takes
-// over.
+// (platform/linux/end_signals.h), which is taken before the property is set and handed to
+// the thread that follows the host's size.
 //
 // Returns nullptr when GLFW is not initialised, the host does not exist or cannot hold a
 // window (InputOnly), or the window or its context cannot be created. X errors are made
@@ -24,3 +24,7 @@ GLFWwindow* glfwAttachX11Window(unsigned long hostWindow, GLFWwindow* share);
 // Removes the "GLFW" property from the host (if the host still exists) and destroys the
 // window. The host window itself is left alone.
 void glfwDetachX11Window(GLFWwindow* window);
+
+// For tests: `hook` runs on the calling thread right after glfwAttachX11Window has set the
+// host's property and before the thread that watches the host starts (null: nothing).
+void glfwSetBeforeHostWatchHook(void (*hook)());

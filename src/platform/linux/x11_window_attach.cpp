@@ -61,36 +61,42 @@ void removeMarksAtExit() {
     XCloseDisplay(display);  // flushes the requests first
 }
 
+void removeMarkAndEnd(Display* display, Window host, Atom property) {
+    XDeleteProperty(display, host, property);
+    XSync(display, False);
+    veltarion::platform::posix::endProcessNow();
+}
+
 // A small thread with its own connection watches the host while we draw into it:
 // - X11 does not resize a child with its parent, so it resizes our window to match the host
 //   (GLFW then sees the ConfigureNotify of its own window and calls the size callback);
-// - it takes over the ending signals, so that they can remove the host's mark before the
-//   process ends, at once, whatever frame the main thread is drawing.
-// It ends when either window is destroyed.
+// - it is handed the ending signals, which the main thread took before it marked the host, so
+//   that they remove the host's mark before the process ends, at once, whatever frame the
+//   main thread is drawing; a signal that came before the thread ran waits for it.
+// It ends when either window is destroyed, and gives the ending back.
 class HostWatcher {
   public:
-    HostWatcher(Display* display, Window host, Window child)
-        : display_(display), host_(host), child_(child) {}
+    HostWatcher(Display* display, Window host, Window child, int endRequests)
+        : display_(display), host_(host), child_(child), endRequests_(endRequests) {}
 
     void run() {
+        property_ = XInternAtom(display_, AttachPropertyName, False);
         XSelectInput(display_, host_, StructureNotifyMask);
         XSelectInput(display_, child_, StructureNotifyMask);
         // Either window may have gone, or the host changed size, before the selection took
         // effect; from here on every change arrives as an event.
         XWindowAttributes hostAttributes{};
         XWindowAttributes childAttributes{};
-        if (XGetWindowAttributes(display_, host_, &hostAttributes) == 0 ||
-            XGetWindowAttributes(display_, child_, &childAttributes) == 0) {
-            finish();
-            return;
+        if (XGetWindowAttributes(display_, host_, &hostAttributes) != 0 &&
+            XGetWindowAttributes(display_, child_, &childAttributes) != 0) {
+            resizeChild(hostAttributes.width, hostAttributes.height);
+            while (handleEvents()) {
+                waitForServerOr(endRequests_);
+            }
         }
-        resizeChild(hostAttributes.width, hostAttributes.height);
-        property_ = XInternAtom(display_, AttachPropertyName, False);
-        const int endRequests = veltarion::platform::posix::takeEndRequests();
-        while (handleEvents()) {
-            waitForServerOr(endRequests);
+        if (veltarion::platform::posix::giveBackEndRequests()) {
+            removeMarkAndEnd(display_, host_, property_);
         }
-        veltarion::platform::posix::stopTakingEndRequests();
         finish();
     }
 
@@ -122,9 +128,7 @@ class HostWatcher {
         pollfd waits[2] = {{ConnectionNumber(display_), POLLIN, 0}, {endRequests, POLLIN, 0}};
         const nfds_t count = endRequests >= 0 ? 2 : 1;
         if (::poll(waits, count, -1) > 0 && count == 2 && (waits[1].revents & POLLIN) != 0) {
-            XDeleteProperty(display_, host_, property_);
-            XSync(display_, False);
-            veltarion::platform::posix::endProcessNow();
+            removeMarkAndEnd(display_, host_, property_);
         }
     }
 
@@ -133,15 +137,28 @@ class HostWatcher {
     Display* display_;
     Window host_;
     Window child_;
+    int endRequests_;
     Atom property_ = None;
 };
 
-void watchHost(const std::string& displayName, Window host, Window child) {
-    Display* display = XOpenDisplay(displayName.c_str());
-    if (display != nullptr) {
-        HostWatcher(display, host, child).run();
+// The ending comes back to the main thread without a watcher: an ending asked for meanwhile
+// removes the mark (through GLFW's connection) and ends the process.
+void giveBackEndRequestsWithoutWatcher(Display* display, Window host, Atom property) {
+    if (veltarion::platform::posix::giveBackEndRequests()) {
+        removeMarkAndEnd(display, host, property);
     }
 }
+
+void watchHost(const std::string& displayName, Window host, Window child, int endRequests) {
+    Display* display = XOpenDisplay(displayName.c_str());
+    if (display != nullptr) {
+        HostWatcher(display, host, child, endRequests).run();
+    } else if (veltarion::platform::posix::giveBackEndRequests()) {
+        veltarion::platform::posix::endProcessNow();  // no connection to remove the mark with
+    }
+}
+
+void (*gBeforeWatchHook)() = nullptr;
 
 // The window an InputOnly host cannot hold; asking X would only give an error.
 bool canHoldOurWindow(const XWindowAttributes& host) {
@@ -183,15 +200,22 @@ GLFWwindow* glfwAttachX11Window(unsigned long hostWindow, GLFWwindow* share) {
     const Atom property = XInternAtom(display, AttachPropertyName, False);
     XReparentWindow(display, child, hostWindow, 0, 0);
     XMapWindow(display, child);
+    // From before the mark is set until the watcher has it, an ending signal waits for the
+    // watcher instead of ending the process with the mark left behind.
+    const int endRequests = veltarion::platform::posix::takeEndRequests();
     // Format-32 property data is handed to Xlib as an array of long.
     const long propertyValue = static_cast<long>(child);
     XChangeProperty(display, hostWindow, property, XA_WINDOW, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&propertyValue), 1);
     XSync(display, False);
+    if (gBeforeWatchHook != nullptr) {
+        gBeforeWatchHook();
+    }
 
     // The host may have vanished between the size query and the reparenting.
     if (!isChildOf(display, child, hostWindow)) {
         XDeleteProperty(display, hostWindow, property);
+        giveBackEndRequestsWithoutWatcher(display, hostWindow, property);
         glfwDestroyWindow(window);
         return nullptr;
     }
@@ -201,12 +225,17 @@ GLFWwindow* glfwAttachX11Window(unsigned long hostWindow, GLFWwindow* share) {
     static const bool removesAtExit = std::atexit(removeMarksAtExit) == 0;
     (void)removesAtExit;
     try {
-        std::thread(watchHost, gDisplayName, hostWindow, child).detach();
+        std::thread(watchHost, gDisplayName, hostWindow, child, endRequests).detach();
     } catch (const std::system_error&) {
         // No thread to spare: the window keeps the size the host had when attached, and an
-        // ending signal ends the process without removing the host's mark.
+        // ending signal from now on ends the process without removing the host's mark.
+        giveBackEndRequestsWithoutWatcher(display, hostWindow, property);
     }
     return window;
+}
+
+void glfwSetBeforeHostWatchHook(void (*hook)()) {
+    gBeforeWatchHook = hook;
 }
 
 void glfwDetachX11Window(GLFWwindow* window) {

@@ -1,9 +1,10 @@
 // Power and visibility on Windows. GLFW asks the system to keep the display lit while it
 // holds a monitor for a full-screen window; that request is given back, so the display
 // sleeps as the power plan says. A hidden window of our own hears the display's power state
-// and the system's wake-ups. It is a top-level window, not a message-only one: those do
-// not receive the broadcast of a wake-up. Its messages are dispatched by GLFW's event
-// processing, which serves every window of the thread.
+// (from Windows 8 on the console's and the session's display state, before it the monitor's
+// power: platform/display_power_notices.h) and the system's wake-ups. It is a top-level window, not
+// a message-only one: those do not receive the broadcast of a wake-up. Its messages are dispatched
+// by GLFW's event processing, which serves every window of the thread.
 #include "platform/platform.h"
 
 #define WIN32_LEAN_AND_MEAN
@@ -13,29 +14,63 @@
 #define GLFW_EXPOSE_NATIVE_WIN32
 #include <GLFW/glfw3native.h>
 
+#include "platform/display_power_notices.h"
+
 namespace veltarion::platform {
 namespace {
 
-// GUID_CONSOLE_DISPLAY_STATE; its value: 0 off, 1 on, 2 dimmed.
+// The power settings of platform/display_power_notices.h.
 constexpr GUID ConsoleDisplayState = {
     0x6fe69556, 0x704a, 0x47a0, {0x8f, 0x24, 0xc2, 0x8d, 0x93, 0x6f, 0xda, 0x47}};
-constexpr DWORD DisplayOff = 0;
+constexpr GUID SessionDisplayStatus = {
+    0x2b84c20e, 0xad23, 0x4ddf, {0x93, 0xdb, 0x05, 0xff, 0xbd, 0x7e, 0xfc, 0xa5}};
+constexpr GUID MonitorPowerOn = {
+    0x02731015, 0x4510, 0x4526, {0x99, 0xe6, 0xe5, 0xa1, 0x7e, 0xbd, 0x1a, 0xea}};
+
+const GUID& settingOf(DisplayNotice notice) {
+    switch (notice) {
+        case DisplayNotice::ConsoleDisplayState:
+            return ConsoleDisplayState;
+        case DisplayNotice::SessionDisplayStatus:
+            return SessionDisplayStatus;
+        case DisplayNotice::MonitorPowerOn:
+            break;
+    }
+    return MonitorPowerOn;
+}
 
 constexpr const wchar_t* PowerWatchClass = L"VeltarionPowerWatch";
 constexpr const wchar_t* PowerWatchTitle = L"Veltarion power watch";
 
 // Touched only on the thread that runs the window and the main loop.
-bool gDisplayOff = false;
+DisplayPowerState gDisplayPower;
 bool gResumed = false;
 
 void noteSetting(const POWERBROADCAST_SETTING* setting) {
-    if (setting == nullptr || setting->DataLength < sizeof(DWORD) ||
-        !IsEqualGUID(setting->PowerSetting, ConsoleDisplayState)) {
-        return;
+    if (setting == nullptr || setting->DataLength < sizeof(DWORD)) return;
+    for (const DisplayNotice notice :
+         {DisplayNotice::ConsoleDisplayState, DisplayNotice::SessionDisplayStatus,
+          DisplayNotice::MonitorPowerOn}) {
+        if (!IsEqualGUID(setting->PowerSetting, settingOf(notice))) continue;
+        DWORD value = 0;
+        CopyMemory(&value, setting->Data, sizeof value);
+        gDisplayPower.note(notice, value);
     }
-    DWORD state = 0;
-    CopyMemory(&state, setting->Data, sizeof state);
-    gDisplayOff = state == DisplayOff;
+}
+
+// Whether this process runs in the session that has the physical console now: fast user
+// switching and remote desktop put sessions beside it.
+int windowsVersion() {
+    static const int version = systemVersion();
+    return version;
+}
+
+bool onConsoleSession() {
+    static const DWORD ownSession = [] {
+        DWORD session = 0;
+        return ProcessIdToSessionId(GetCurrentProcessId(), &session) ? session : 0xFFFFFFFFu;
+    }();
+    return ownSession == WTSGetActiveConsoleSessionId();
 }
 
 LRESULT CALLBACK powerWatchProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -65,8 +100,10 @@ void openPowerWatchWindow() {
         CreateWindowExW(WS_EX_TOOLWINDOW, PowerWatchClass, PowerWatchTitle, WS_POPUP, 0, 0, 0, 0,
                         nullptr, nullptr, windowClass.hInstance, nullptr);
     if (window == nullptr) return;
-    // The system answers at once with the current state. Kept for the process's life.
-    RegisterPowerSettingNotification(window, &ConsoleDisplayState, DEVICE_NOTIFY_WINDOW_HANDLE);
+    // The system answers each at once with the current state. Kept for the process's life.
+    for (const DisplayNotice notice : displayNoticesFor(windowsVersion())) {
+        RegisterPowerSettingNotification(window, &settingOf(notice), DEVICE_NOTIFY_WINDOW_HANDLE);
+    }
 }
 
 }  // namespace
@@ -82,7 +119,8 @@ void followPowerSettings() {
 bool windowCanBeSeen(GLFWwindow* window) {
     // A preview's window is a child of the host's: hidden with it.
     const HWND handle = glfwGetWin32Window(window);
-    return !gDisplayOff && IsWindowVisible(handle) && !IsIconic(handle);
+    return !gDisplayPower.displayOff(windowsVersion(), onConsoleSession()) &&
+           IsWindowVisible(handle) && !IsIconic(handle);
 }
 
 bool takeResumeNotice() {

@@ -19,6 +19,13 @@ from pathlib import Path
 
 MONITOR_SIZE = (640, 480)
 
+# CVT timings at 60 Hz of the modes the tests give an output while the server runs (the
+# configuration below offers 640 x 480 and smaller).
+MODELINES = {
+    (800, 600): "38.25 800 832 912 1024 600 603 607 624 -hsync +vsync",
+    (1024, 576): "46.50 1024 1064 1160 1296 576 579 584 599 -hsync +vsync",
+}
+
 # 640 x 480 at 60 Hz (VESA timings): the mode both outputs run at.
 _CONFIG = """\
 Section "ServerFlags"
@@ -63,6 +70,7 @@ class TwoMonitorXorg:
         self.display = None
         self.folder = None
         self.monitors = []
+        self.modes = set()  # made with add_mode
 
     def __enter__(self):
         return self.start()
@@ -126,6 +134,19 @@ class TwoMonitorXorg:
             if time.monotonic() > deadline:
                 raise RuntimeError(f"xrandr shows monitors {listed}, expected {sorted(expected)}")
             time.sleep(0.1)
+
+    def add_mode(self, output, size):
+        """Offers the output a mode of that size (one of MODELINES), named WxH, as a monitor of
+        that size would; returns the name."""
+        name = f"{size[0]}x{size[1]}"
+        env = self.env()
+        if name not in self.modes:
+            subprocess.run(["xrandr", "--newmode", name, *MODELINES[size].split()], env=env,
+                           check=True, capture_output=True, timeout=30)
+            self.modes.add(name)
+        subprocess.run(["xrandr", "--addmode", output, name], env=env, check=True,
+                       capture_output=True, timeout=30)
+        return name
 
     def change_monitors(self, expected, *xrandr_arguments, timeout=30):
         """Runs xrandr with these arguments while clients are connected, then waits until the

@@ -18,6 +18,9 @@
  *            sends WM_POWERBROADCAST PBT_POWERSETTINGCHANGE with the console display state
  *            (0, 1 or 2) as the system does: the POWERBROADCAST_SETTING is written into the
  *            window's process, since lParam points into the receiver's memory
+ *   monitor-off, monitor-on
+ *            the same with the monitor's power (GUID_MONITOR_POWER_ON, 0 or 1), what
+ *            Windows 7 reports
  *   resume   sends WM_POWERBROADCAST PBT_APMRESUMEAUTOMATIC, the wake-up from sleep
  * With --wait, polls for up to SECONDS until such a window exists.
  * Exit codes: 0 done, 3 no window with that title, 2 usage error, 1 the message could not
@@ -33,6 +36,9 @@ enum { NotFound = 3, Usage = 2, NotDelivered = 1 };
 /* GUID_CONSOLE_DISPLAY_STATE */
 static const GUID ConsoleDisplayState = {
     0x6fe69556, 0x704a, 0x47a0, {0x8f, 0x24, 0xc2, 0x8d, 0x93, 0x6f, 0xda, 0x47}};
+/* GUID_MONITOR_POWER_ON */
+static const GUID MonitorPowerOn = {
+    0x02731015, 0x4510, 0x4526, {0x99, 0xe6, 0xe5, 0xa1, 0x7e, 0xbd, 0x1a, 0xea}};
 
 struct TitleSearch {
     const char* title;
@@ -85,13 +91,13 @@ static int sendPowerBroadcast(HWND window, WPARAM event, LPARAM data) {
                : NotDelivered;
 }
 
-static int sendDisplayState(HWND window, DWORD state) {
+static int sendPowerSetting(HWND window, const GUID* powerSetting, DWORD state) {
     union {
         POWERBROADCAST_SETTING setting;
         unsigned char bytes[sizeof(POWERBROADCAST_SETTING) + sizeof(DWORD)];
     } message;
     memset(&message, 0, sizeof message);
-    message.setting.PowerSetting = ConsoleDisplayState;
+    message.setting.PowerSetting = *powerSetting;
     message.setting.DataLength = sizeof state;
     memcpy(message.setting.Data, &state, sizeof state);
 
@@ -122,7 +128,7 @@ int main(int argc, char** argv) {
         fputs(
             "usage: veltarion-send-input [--wait SECONDS] TITLE "
             "key|button|move|close|sysclose|ping|info|text|display-off|display-on|display-dimmed|"
-            "resume\n",
+            "monitor-off|monitor-on|resume\n",
             stderr);
         return Usage;
     }
@@ -162,11 +168,15 @@ int main(int argc, char** argv) {
     } else if (strcmp(action, "text") == 0) {
         EnumChildWindows(window, printText, 0);
     } else if (strcmp(action, "display-off") == 0) {
-        return sendDisplayState(window, 0);
+        return sendPowerSetting(window, &ConsoleDisplayState, 0);
     } else if (strcmp(action, "display-on") == 0) {
-        return sendDisplayState(window, 1);
+        return sendPowerSetting(window, &ConsoleDisplayState, 1);
     } else if (strcmp(action, "display-dimmed") == 0) {
-        return sendDisplayState(window, 2);
+        return sendPowerSetting(window, &ConsoleDisplayState, 2);
+    } else if (strcmp(action, "monitor-off") == 0) {
+        return sendPowerSetting(window, &MonitorPowerOn, 0);
+    } else if (strcmp(action, "monitor-on") == 0) {
+        return sendPowerSetting(window, &MonitorPowerOn, 1);
     } else if (strcmp(action, "resume") == 0) {
         return sendPowerBroadcast(window, PBT_APMRESUMEAUTOMATIC, 0);
     } else {

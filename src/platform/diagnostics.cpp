@@ -1,0 +1,21 @@
+// Diagnostic lines: standard C on every system.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/platform.h"
+
+namespace veltarion::platform {
+
+bool diagnosticsWanted() {
+    const char* value = std::getenv("VELTARION_DIAGNOSTICS");
+    return value != nullptr && value[0] != '\0' && std::strcmp(value, "0") != 0;
+}
+
+void writeDiagnostic(const std::string& line) {
+    if (!diagnosticsWanted()) return;
+    std::fprintf(stderr, "Veltarion: %s\n", line.c_str());
+    std::fflush(stderr);
+}
+
+}  // namespace veltarion::platform
