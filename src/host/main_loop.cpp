@@ -27,17 +27,29 @@ void drawCurrentScene(float seconds) {
 
 // Their swaps do not wait: shown at once, right after the primary's last refresh. While a
 // window measures its drawing cost, each one's work is finished before the next one draws.
-void drawOtherWindows(const ScreensaverApp& app, float seconds) {
-    if (app.otherWindows.empty()) return;
+// Each is drawn only while it can be seen: on Wayland every output shows or hides its own
+// window. Whether any was drawn.
+bool drawOtherWindows(const ScreensaverApp& app, float seconds) {
+    if (app.otherWindows.empty()) return false;
+    bool drawn = false;
     for (const auto& other : app.otherWindows) {
+        if (!platform::windowCanBeSeen(other->window)) continue;
         glfwMakeContextCurrent(other->window);
         makeSceneCurrent(other->scene);
         drawCurrentScene(seconds);
         glfwSwapBuffers(other->window);
         finishDrawingForMeasurements();
+        drawn = true;
     }
     glfwMakeContextCurrent(app.window);
     makeSceneCurrent(firstScene());
+    return drawn;
+}
+
+// Seconds since glfwInit, never reset; single precision as the shader takes it. Every window
+// shows the same moment.
+float sceneSeconds() {
+    return static_cast<float>(glfwGetTime());
 }
 
 bool anyCloseRequested(const ScreensaverApp& app) {
@@ -51,26 +63,27 @@ bool anyCloseRequested(const ScreensaverApp& app) {
 // showing its window again) and still ends at once on input or a close request.
 constexpr double UnseenWaitSeconds = 0.1;
 
-// Draws every window, or waits when no one can see them: the primary's answer stands for
-// all of them (full-screen windows share the display's power; a hosted copy has one window).
+// Draws every window that can be seen, or waits when no one can see any of them.
 void drawOrWait(const ScreensaverApp& app) {
-    if (!platform::windowCanBeSeen(app.window)) {
-        interruptFrameMeasurements();
-        glfwWaitEventsTimeout(UnseenWaitSeconds);
+    if (platform::windowCanBeSeen(app.window)) {
+        frameTick();
+        glfwSwapBuffers(app.window);  // paced by the swap interval of 1
+        finishDrawingForMeasurements();
+        glfwPollEvents();  // key and button callbacks may end the process here
         return;
     }
-    frameTick();
-    glfwSwapBuffers(app.window);  // paced by the swap interval of 1
-    finishDrawingForMeasurements();
-    glfwPollEvents();  // key and button callbacks may end the process here
+    if (drawOtherWindows(app, sceneSeconds())) {
+        glfwPollEvents();
+        return;
+    }
+    interruptFrameMeasurements();
+    glfwWaitEventsTimeout(UnseenWaitSeconds);
 }
 
 }  // namespace
 
 void frameTick() {
-    // Seconds since glfwInit, never reset; single precision as the shader takes it. Every
-    // window shows the same moment.
-    const float seconds = static_cast<float>(glfwGetTime());
+    const float seconds = sceneSeconds();
     drawOtherWindows(*gScreensaverApp, seconds);
     drawCurrentScene(seconds);
 }

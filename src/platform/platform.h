@@ -107,7 +107,9 @@ bool acquireInstanceMarker(const char* name);
 void followPowerSettings();
 // Whether anyone can see `window` now: false while the display is asleep, or while the
 // window or one of its ancestors is hidden (a host that hides its preview, a daemon that
-// unmaps its window). Cheap enough to ask every frame.
+// unmaps its window), or, on Wayland, while the compositor shows none of it. Asked once per
+// window before each frame drawn in it; on Wayland it waits there for the compositor to call
+// for that window's next frame, which paces the frames.
 bool windowCanBeSeen(GLFWwindow* window);
 // True once for each stop and continue of the process, or wake-up of the system from sleep,
 // since the previous call: the time in between was not spent drawing.

@@ -12,6 +12,7 @@
 #include "platform/linux/end_signals.h"
 #include "platform/linux/hosted_launch.h"
 #include "platform/linux/message_box_linux.h"
+#include "platform/linux/wayland_handover.h"
 #include "platform/linux/x11_errors.h"
 #include "platform/linux/x11_threads.h"
 #include "platform/platform.h"
@@ -68,6 +69,10 @@ int main(int argc, char** argv) {
     }
     const std::string commandLine = veltarion::joinCommandLine(argc, argv);
     const veltarion::ScreensaverArgs args(commandLine.c_str());
+    if (args.mode == veltarion::LaunchMode::Screensaver ||
+        args.mode == veltarion::LaunchMode::None) {
+        veltarion::platform::posix::handOverToWaylandProgram(argv);
+    }
     if (args.mode == veltarion::LaunchMode::Preview && !windowExists(args.hostWindow)) {
         return refuseMissingWindow(args.hostWindow);
     }

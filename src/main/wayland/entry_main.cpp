@@ -1,0 +1,23 @@
+// The Wayland program: the full-screen screensaver with a window full screen on each output of
+// a Wayland compositor. The X11 program hands /s and plain launches over to it in a Wayland
+// session; the About window and drawing into another program's window stay with the X11
+// program (Wayland offers no foreign windows to draw into).
+#include <cstdio>
+#include <string>
+
+#include "host/command_line.h"
+#include "host/launcher.h"
+#include "host/screensaver_args.h"
+#include "platform/linux/end_signals.h"
+
+int main(int argc, char** argv) {
+    veltarion::platform::posix::endOnTerminationSignals();
+    const std::string commandLine = veltarion::joinCommandLine(argc, argv);
+    const veltarion::ScreensaverArgs args(commandLine.c_str());
+    if (veltarion::drawsIntoHostWindow(args.mode)) {
+        // Every way of ending gives 0; one line for a human.
+        std::fprintf(stderr, "Veltarion: a preview window is an X11 window: run veltarion\n");
+        return 0;
+    }
+    return veltarion::runLauncher(commandLine.c_str(), nullptr, 0);
+}
