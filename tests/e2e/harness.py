@@ -73,6 +73,9 @@ class Xvfb:
     def env(self, **extra):
         env = dict(os.environ)
         env["DISPLAY"] = self.display
+        # The program under test draws on this X server, even when the tests run inside a
+        # Wayland session (where it would hand over to the Wayland program).
+        env.pop("WAYLAND_DISPLAY", None)
         env.update({k: str(v) for k, v in extra.items()})
         return env
 

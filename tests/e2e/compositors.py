@@ -1,0 +1,251 @@
+"""Wayland compositors for the end-to-end tests, each run by an unprivileged user (sway refuses
+to run as root) with a private runtime directory: sway on wlroots' headless backend (outputs
+made with `swaymsg create_output`), sway on wlroots' X11 backend inside Xvfb (whose outputs
+can be taken away: the headless backend of wlroots 0.15 can neither disable nor remove one),
+and weston, headless (no input devices at all) or inside Xvfb (a seat fed from the X
+server's keyboard and pointer).
+
+Software rendering everywhere (pixman in the compositor, Mesa llvmpipe in the program)."""
+
+import json
+import os
+import pwd
+import re
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+from pathlib import Path
+
+import harness
+
+USER = "nobody"
+START_SECONDS = 30
+
+
+def user_runtime_dir():
+    """A fresh XDG_RUNTIME_DIR owned by the test user, mode 0700."""
+    path = tempfile.mkdtemp(prefix="veltarion-wl-")
+    account = pwd.getpwnam(USER)
+    os.chown(path, account.pw_uid, account.pw_gid)
+    os.chmod(path, 0o700)
+    return path
+
+
+def missing_programs(*names):
+    return [name for name in names if shutil.which(name) is None]
+
+
+class Compositor:
+    """A compositor started by `command` as the test user; `extra` goes into its environment
+    (and that of every client started through `client_env`)."""
+
+    def __init__(self, command, extra=None):
+        self.command = command
+        self.runtime = user_runtime_dir()
+        self.extra = dict(extra or {})
+        self.process = None
+        self.log = Path(self.runtime) / "compositor.log"
+
+    def base_env(self):
+        env = {"XDG_RUNTIME_DIR": self.runtime, "HOME": self.runtime}
+        env.update(self.extra)
+        return env
+
+    def start(self):
+        with open(self.log, "w") as log:
+            self.process = subprocess.Popen(
+                harness.as_user(USER, self.base_env(), *self.command),
+                stdout=log, stderr=subprocess.STDOUT, start_new_session=True)
+        socket = harness.poll_until(self.wayland_socket, START_SECONDS, self.process)
+        if socket is None:
+            self.stop()
+            raise RuntimeError(f"{self.command[0]} did not start: {self.log_tail()}")
+        self.display = socket.name
+        return self
+
+    def wayland_socket(self):
+        for entry in Path(self.runtime).glob("wayland-*"):
+            if not entry.name.endswith(".lock"):
+                return entry
+        return None
+
+    def log_tail(self):
+        try:
+            return self.log.read_text()[-2000:]
+        except OSError:
+            return ""
+
+    def client_env(self, **extra):
+        env = self.base_env()
+        env["WAYLAND_DISPLAY"] = self.display
+        env.update({k: str(v) for k, v in extra.items()})
+        return env
+
+    def client(self, *command, **extra):
+        """The argument list that runs `command` as the test user, as a client."""
+        return harness.as_user(USER, self.client_env(**extra), *command)
+
+    def run(self, *command, timeout=30, **extra):
+        return subprocess.run(self.client(*command, **extra), capture_output=True, text=True,
+                              timeout=timeout)
+
+    def launch(self, *command, **extra):
+        return harness.Launched(self.client(*command, **extra), None)
+
+    def stop(self):
+        if self.process is not None and self.process.poll() is None:
+            os.killpg(self.process.pid, signal.SIGTERM)
+            if harness.wait_exit(self.process, 10) is None:
+                os.killpg(self.process.pid, signal.SIGKILL)
+                self.process.wait()
+        shutil.rmtree(self.runtime, ignore_errors=True)
+
+    def shot_path(self, name):
+        """A place in the runtime directory that the test user can write a picture to."""
+        return Path(self.runtime) / name
+
+    def keep(self, path, name):
+        """Copies a picture out of the runtime directory into the artifacts, returns it."""
+        kept = harness.artifacts(name)
+        shutil.copyfile(path, kept)
+        return kept
+
+
+class Sway(Compositor):
+    """sway with the given outputs, each (width, height), side by side from x = 0."""
+
+    def __init__(self, outputs, backend="headless", extra=None):
+        self.outputs = outputs
+        self.prefix = "HEADLESS" if backend == "headless" else "X11"
+        config = Path(tempfile.mkdtemp(prefix="veltarion-sway-")) / "config"
+        x = 0
+        lines = ["xwayland disable"]
+        for number, (width, height) in enumerate(outputs, start=1):
+            lines.append(f"output {self.prefix}-{number} mode {width}x{height} position {x} 0")
+            x += width
+        config.write_text("\n".join(lines) + "\n")
+        config.parent.chmod(0o755)
+        config.chmod(0o644)
+        self.config_dir = config.parent
+        environment = {"WLR_BACKENDS": backend, "WLR_RENDERER": "pixman",
+                       "WLR_LIBINPUT_NO_DEVICES": "1"}
+        environment.update(extra or {})
+        super().__init__(["sway", "-c", str(config)], environment)
+
+    def start(self):
+        super().start()
+        if harness.poll_until(lambda: list(Path(self.runtime).glob("sway-ipc.*.sock")),
+                              START_SECONDS, self.process) is None:
+            self.stop()
+            raise RuntimeError(f"sway opened no IPC socket: {self.log_tail()}")
+        # The first output comes with the backend; the others are made here.
+        for _ in self.outputs[len(self.output_names()):]:
+            self.message("create_output")
+        if harness.poll_until(lambda: len(self.output_names()) == len(self.outputs),
+                              START_SECONDS, self.process) is None:
+            self.stop()
+            raise RuntimeError(f"sway did not make {len(self.outputs)} outputs")
+        return self
+
+    def client_env(self, **extra):
+        env = super().client_env(**extra)
+        env["SWAYSOCK"] = str(next(Path(self.runtime).glob("sway-ipc.*.sock")))
+        return env
+
+    def message(self, *words, kind=None):
+        command = ["swaymsg", "-r"] + (["-t", kind] if kind else []) + list(words)
+        result = self.run(*command)
+        return json.loads(result.stdout) if result.stdout.strip() else None
+
+    def output_names(self):
+        outputs = self.message(kind="get_outputs") or []
+        return [o["name"] for o in outputs if o.get("active")]
+
+    def views(self):
+        """[(output name, view)] for every window sway manages."""
+        found = []
+
+        def walk(node, output):
+            if node.get("type") == "output":
+                output = node["name"]
+            if node.get("pid"):
+                found.append((output, node))
+            for child in node.get("nodes", []) + node.get("floating_nodes", []):
+                walk(child, output)
+
+        walk(self.message(kind="get_tree") or {}, None)
+        return found
+
+    def screenshot(self, output, name):
+        """`grim -o` of one output, copied into the artifacts; None when grim fails."""
+        path = self.shot_path(name)
+        if self.run("grim", "-o", output, str(path)).returncode != 0:
+            return None
+        return self.keep(path, name)
+
+    def type_key(self):
+        """One key typed through the compositor (a virtual keyboard); wtype waits before
+        typing so that the program has bound the new keyboard."""
+        self.run("wtype", "-s", "1500", "-k", "space")
+
+    def stop(self):
+        super().stop()
+        shutil.rmtree(self.config_dir, ignore_errors=True)
+
+
+class Weston(Compositor):
+    """weston with one output of the given size, its screenshots allowed (--debug)."""
+
+    def __init__(self, size, backend="headless-backend.so", extra=None):
+        width, height = size
+        super().__init__(["weston", f"--backend={backend}", "--use-pixman", f"--width={width}",
+                          f"--height={height}", "--debug", "--idle-time=0"], extra)
+
+    def screenshot(self, name):
+        """The whole output through weston-screenshooter (written to its working
+        directory), copied into the artifacts; None when it fails."""
+        directory = Path(self.runtime) / "shots"
+        directory.mkdir(exist_ok=True)
+        account = pwd.getpwnam(USER)
+        os.chown(directory, account.pw_uid, account.pw_gid)
+        before = set(directory.iterdir())
+        subprocess.run(harness.as_user(USER, self.client_env(), "sh", "-c",
+                                       f'cd "{directory}" && exec weston-screenshooter'),
+                       capture_output=True, timeout=30)
+        taken = sorted(set(directory.iterdir()) - before)
+        if not taken:
+            return None
+        return self.keep(taken[-1], name)
+
+
+def wait_clouds(look, process, seconds=90):
+    """Waits until `look()` gives a picture with clouds (many colours); returns it."""
+    def clouds():
+        picture = look()
+        if picture is None:
+            return None
+        colours, _ = harness.image_stats(picture)
+        return picture if colours > 100 else None
+    return harness.poll_until(clouds, seconds, process, interval=0.5)
+
+
+def top_level_windows(env, pattern):
+    """Ids of the X root's children whose name (as xwininfo shows it: WM_NAME or
+    _NET_WM_NAME) matches the regular expression: the windows of a nested compositor."""
+    listing = harness.run(["xwininfo", "-root", "-children"], env).stdout
+    found = []
+    for line in listing.splitlines():
+        match = re.match(r'\s*(0x[0-9a-f]+) "(.*)":', line)
+        if match and re.search(pattern, match.group(2)):
+            found.append(int(match.group(1), 16))
+    return found
+
+
+def program_processes():
+    return harness.processes_running(WAYLAND_EXE)
+
+
+WAYLAND_EXE = Path(os.environ.get("VELTARION_WAYLAND_EXE",
+                                  harness.LINUX_BUILD / "veltarion-wayland"))

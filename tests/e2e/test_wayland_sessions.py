@@ -1,0 +1,287 @@
+"""The screensaver in Wayland sessions: `veltarion /s` with WAYLAND_DISPLAY set hands over to
+the Wayland program, which puts a window full screen on every output of the compositor. Run
+in real compositors (compositors.py): sway with two outputs, weston with one.
+
+A compositor that cannot start on this machine skips its class with the reason; a missing
+program of ours fails."""
+
+import time
+import unittest
+
+import compositors
+import harness
+
+OUTPUT = (320, 240)
+END_SECONDS = 10
+KEY_ATTEMPTS = 3
+
+
+def require_programs(*names):
+    missing = compositors.missing_programs(*names)
+    if missing:
+        raise AssertionError(f"{', '.join(missing)} not installed: run scripts/setup")
+
+
+def start_or_skip(compositor):
+    try:
+        return compositor.start()
+    except RuntimeError as error:
+        raise unittest.SkipTest(f"the compositor cannot start here: {error}")
+
+
+class WaylandChecks:
+    """What every compositor's tests share; `programs` are the compositor's and tools'."""
+
+    programs = ()
+
+    @classmethod
+    def setUpClass(cls):
+        harness.require(harness.LINUX_EXE)
+        harness.require(compositors.WAYLAND_EXE)
+        require_programs(*cls.programs)
+
+    def assert_keeps_drawing(self, output, launched, name):
+        """The output's picture moves: the flight goes on there."""
+        first = self.compositor.screenshot(output, f"{name}-1.png")
+
+        def moved():
+            later = self.compositor.screenshot(output, f"{name}-2.png")
+            difference = harness.run(["compare", "-metric", "AE", str(first), str(later),
+                                      "null:"], None).stderr.strip()
+            return difference not in ("0", "")
+        self.assertTrue(harness.poll_until(moved, 30, launched.process),
+                        f"{output}: the flight does not go on")
+
+    def launch(self, *args):
+        """The X11 program as a user or an idle daemon starts it; it hands over."""
+        return self.compositor.launch(str(harness.LINUX_EXE), *args)
+
+    def assert_ends_with_zero(self, launched, action):
+        """`action()` (repeated a few times: a new virtual keyboard may reach the program
+        only after the key) ends the program with exit code 0."""
+        for _ in range(KEY_ATTEMPTS):
+            action()
+            code = harness.wait_exit(launched.process, END_SECONDS)
+            if code is not None:
+                self.assertEqual(code, 0, launched.process.stderr.read())
+                return
+        self.fail("the key did not end the screensaver")
+
+    def assert_hands_over(self, launched):
+        """The program started runs as veltarion-wayland (runuser starts it as a child)."""
+        found = harness.poll_until(compositors.program_processes, compositors.START_SECONDS,
+                                   launched.process)
+        self.assertTrue(found, "veltarion did not hand over to veltarion-wayland: " +
+                        (launched.process.stderr.read() if launched.process.poll() is not None
+                         else "still the X11 program"))
+
+
+class SwayTwoOutputs(WaylandChecks, unittest.TestCase):
+    """Headless sway (wlroots' headless backend) with two outputs side by side."""
+
+    programs = ("sway", "swaymsg", "grim", "wtype", "swayidle")
+
+    def setUp(self):
+        self.compositor = start_or_skip(compositors.Sway([OUTPUT, OUTPUT]))
+        self.outputs = self.compositor.output_names()
+
+    def tearDown(self):
+        self.compositor.stop()
+
+    def wait_flight_everywhere(self, launched):
+        """Each output's picture with clouds, once every output shows them."""
+        pictures = {}
+        for output in self.outputs:
+            picture = compositors.wait_clouds(
+                lambda: self.compositor.screenshot(output, f"sway-{output}.png"),
+                launched.process)
+            self.assertIsNotNone(picture, f"{output}: no clouds; {self.compositor.log_tail()}")
+            pictures[output] = picture
+        return pictures
+
+    def test_every_output_shows_the_flight_in_a_full_screen_window_of_its_own(self):
+        with self.launch("/s") as launched:
+            self.assert_hands_over(launched)
+            self.wait_flight_everywhere(launched)
+            views = self.compositor.views()
+            self.assertEqual(sorted(output for output, _ in views), sorted(self.outputs),
+                             f"one window on each output: {views}")
+            for output, view in views:
+                self.assertEqual(view["name"], "Veltarion")
+                self.assertEqual(view["fullscreen_mode"], 1, f"{output}: not full screen")
+                self.assertEqual((view["rect"]["width"], view["rect"]["height"]), OUTPUT)
+                # The compositor idles and powers its outputs off as it is set to.
+                self.assertFalse(view["inhibit_idle"], f"{output}: the window inhibits idle")
+
+    def test_a_key_typed_through_the_compositor_ends_with_zero(self):
+        with self.launch("/s") as launched:
+            self.assert_hands_over(launched)
+            self.wait_flight_everywhere(launched)
+            self.assert_ends_with_zero(launched, self.compositor.type_key)
+
+    def test_nothing_is_drawn_while_the_compositor_shows_none_of_the_windows(self):
+        with self.launch("/s") as launched:
+            self.assert_hands_over(launched)
+            self.wait_flight_everywhere(launched)
+            # Another workspace on every output: sway shows none of the windows.
+            for number, output in enumerate(self.outputs, start=1):
+                self.compositor.message("focus", "output", output)
+                self.compositor.message("workspace", f"hidden{number}")
+            time.sleep(1.5)  # the frames under way when they were hidden are finished
+            pid = launched.process.pid
+            before = harness.process_cpu_seconds(pid)
+            time.sleep(3.0)
+            used = harness.process_cpu_seconds(pid) - before
+            self.assertLess(used, 0.3, f"{used:.2f} s of processor in 3 s while hidden")
+            # Shown again: it draws again (the picture moves).
+            for number, output in enumerate(self.outputs, start=1):
+                self.compositor.message("focus", "output", output)
+                self.compositor.message("workspace", str(number))
+            for output in self.outputs:
+                self.assert_keeps_drawing(output, launched, f"sway-shown-again-{output}")
+
+    def test_swayidle_starts_it_after_the_idle_timeout(self):
+        command = f"{harness.LINUX_EXE} /s"
+        with self.compositor.launch("swayidle", "-w", "timeout", "2", command):
+            started = harness.poll_until(compositors.program_processes, 60)
+            self.assertTrue(started, "swayidle did not start the screensaver")
+            picture = compositors.wait_clouds(
+                lambda: self.compositor.screenshot(self.outputs[0], "sway-idle.png"), None)
+            self.assertIsNotNone(picture, "no clouds after the idle timeout")
+
+
+class SwayOutputRemoved(WaylandChecks, unittest.TestCase):
+    """sway on wlroots' X11 backend in Xvfb: each output is an X window, and closing that
+    window removes the output while the program runs."""
+
+    programs = ("sway", "swaymsg", "grim", "xprop")
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        harness.require(harness.X11_CLOSE)
+
+    def setUp(self):
+        self.xvfb = harness.Xvfb(2 * OUTPUT[0] + 40, OUTPUT[1] + 40).start()
+        # wlroots 0.15 looks the close request's atoms up without making them: they must
+        # exist on the server before it starts.
+        harness.run(["xprop", "-root", "-f", "WM_DELETE_WINDOW", "32a", "-set",
+                     "VELTARION_ATOMS", "WM_PROTOCOLS,WM_DELETE_WINDOW"], self.xvfb.env())
+        self.compositor = start_or_skip(compositors.Sway(
+            [OUTPUT, OUTPUT], backend="x11",
+            extra={"DISPLAY": self.xvfb.display, "WLR_X11_OUTPUTS": "2"}))
+        self.outputs = self.compositor.output_names()
+
+    def tearDown(self):
+        self.compositor.stop()
+        self.xvfb.stop()
+
+    def output_windows(self):
+        """The X windows of the compositor's outputs, by their titles ("wlroots - X11-1")."""
+        return {output: compositors.top_level_windows(self.xvfb.env(), f" - {output}$")
+                for output in self.outputs}
+
+    def test_an_output_removed_while_running_leaves_the_other_drawing(self):
+        self.assertEqual(len(self.outputs), 2)
+        kept, removed = self.outputs
+        windows = self.output_windows()
+        self.assertTrue(windows[removed], f"no X window for {removed}: {windows}")
+        with self.launch("/s") as launched:
+            self.assert_hands_over(launched)
+            for output in self.outputs:
+                self.assertIsNotNone(compositors.wait_clouds(
+                    lambda: self.compositor.screenshot(output, f"sway-x11-{output}.png"),
+                    launched.process), f"{output}: no clouds")
+            harness.run([str(harness.X11_CLOSE), str(windows[removed][0])], self.xvfb.env(),
+                        check=True)
+            gone = harness.poll_until(lambda: self.compositor.output_names() == [kept], 30)
+            self.assertTrue(gone, f"sway kept {removed}: {self.compositor.output_names()}")
+            one_window = harness.poll_until(
+                lambda: [output for output, _ in self.compositor.views()] == [kept], 30,
+                launched.process)
+            self.assertTrue(one_window, f"windows: {self.compositor.views()}")
+            self.assert_keeps_drawing(kept, launched, "sway-x11-kept")
+            self.assertIsNone(launched.process.poll(), "the screensaver ended")
+
+
+class WestonHeadless(WaylandChecks, unittest.TestCase):
+    """weston's headless backend: one output, no input devices."""
+
+    programs = ("weston", "weston-screenshooter")
+
+    def setUp(self):
+        self.compositor = start_or_skip(compositors.Weston(OUTPUT))
+
+    def tearDown(self):
+        self.compositor.stop()
+
+    def test_one_output_full_screen_with_clouds(self):
+        with self.launch("/s") as launched:
+            self.assert_hands_over(launched)
+            picture = compositors.wait_clouds(
+                lambda: self.compositor.screenshot("weston-headless.png"), launched.process)
+            self.assertIsNotNone(picture, f"no clouds; {self.compositor.log_tail()}")
+            # Full screen: the whole output is sky and clouds, the shell's panel covered.
+            width, height = OUTPUT
+            self.assertEqual(harness.run(["identify", "-format", "%w %h", str(picture)],
+                                         None).stdout.split(), [str(width), str(height)])
+            self.assertNotEqual(harness.pixel(picture, width // 2, 4),
+                                harness.pixel(picture, width // 2, height - 4))
+            top_strip = harness.artifacts("weston-headless-top.png")
+            harness.run(["convert", str(picture), "-crop", f"{width}x12+0+0", "+repage",
+                         str(top_strip)], None, check=True)
+            colours, _ = harness.image_stats(top_strip)
+            self.assertGreater(colours, 20, "the top rows are a flat panel, not sky")
+
+
+class WestonWithKeyboard(WaylandChecks, unittest.TestCase):
+    """weston's X11 backend in Xvfb: the same one output, with a keyboard and a pointer fed
+    from the X server (xdotool), which the headless backend does not have."""
+
+    programs = ("weston", "xdotool")
+
+    def setUp(self):
+        self.xvfb = harness.Xvfb(OUTPUT[0] + 40, OUTPUT[1] + 40).start()
+        self.compositor = start_or_skip(compositors.Weston(
+            OUTPUT, backend="x11-backend.so", extra={"DISPLAY": self.xvfb.display}))
+        self.env = self.xvfb.env()
+
+    def tearDown(self):
+        self.compositor.stop()
+        self.xvfb.stop()
+
+    def weston_window(self):
+        found = harness.poll_until(
+            lambda: compositors.top_level_windows(self.env, "^Weston Compositor"), 30)
+        self.assertTrue(found, "weston opened no window on the X server")
+        return found[0]
+
+    def wait_flight(self, launched):
+        window = self.weston_window()
+        self.assert_hands_over(launched)
+        geometry = harness.window_geometry(self.env, window)
+        picture = compositors.wait_clouds(
+            lambda: harness.screenshot(self.env, harness.artifacts("weston-x11.png"),
+                                       crop=geometry), launched.process)
+        self.assertIsNotNone(picture, f"no clouds; {self.compositor.log_tail()}")
+        return window, geometry
+
+    def test_mouse_motion_goes_on_and_a_key_ends_with_zero(self):
+        with self.launch("/s") as launched:
+            window, (x, y, width, height) = self.wait_flight(launched)
+            for step in range(5):
+                harness.run(["xdotool", "mousemove", str(x + 40 + 30 * step),
+                             str(y + 40 + 20 * step)], self.env)
+                time.sleep(0.1)
+            self.assertIsNone(harness.wait_exit(launched.process, 2),
+                              "mouse motion ended the screensaver")
+
+            def press_space():
+                harness.run(["xdotool", "mousemove", str(x + width // 2), str(y + height // 2)],
+                            self.env)
+                harness.run(["xdotool", "key", "space"], self.env)
+            self.assert_ends_with_zero(launched, press_space)
+
+
+if __name__ == "__main__":
+    unittest.main()
