@@ -32,14 +32,23 @@ add_custom_target(veltarion_package_docs ALL
 set(VELTARION_HACK_DIR ${CMAKE_INSTALL_LIBEXECDIR}/xscreensaver)
 install(TARGETS veltarion RUNTIME DESTINATION ${VELTARION_HACK_DIR}
         PERMISSIONS ${VELTARION_PROGRAM_PERMISSIONS})
+set(VELTARION_PROGRAMS ${VELTARION_HACK_DIR}/veltarion)
+# The Wayland program, where veltarion looks for it (../veltarion/ beside the hack).
+if(VELTARION_WAYLAND_PROGRAM)
+  install(PROGRAMS ${VELTARION_WAYLAND_EXE} DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/veltarion
+          PERMISSIONS ${VELTARION_PROGRAM_PERMISSIONS})
+  list(APPEND VELTARION_PROGRAMS ${CMAKE_INSTALL_LIBEXECDIR}/veltarion/veltarion-wayland)
+endif()
 # A stripped install (cpack's) also drops the sections that dh_strip drops: the compilers'
 # version notes in .comment and .note say nothing at run time.
-install(CODE "
-  if(CMAKE_INSTALL_DO_STRIP)
-    execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
-                            \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${VELTARION_HACK_DIR}/veltarion\"
-                    COMMAND_ERROR_IS_FATAL ANY)
-  endif()")
+foreach(program IN LISTS VELTARION_PROGRAMS)
+  install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+      execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+                              \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${program}\"
+                      COMMAND_ERROR_IS_FATAL ANY)
+    endif()")
+endforeach()
 # Relative, as Debian policy wants for a link inside /usr.
 file(RELATIVE_PATH VELTARION_BIN_TO_HACK /${CMAKE_INSTALL_BINDIR} /${VELTARION_HACK_DIR}/veltarion)
 file(CREATE_LINK ${VELTARION_BIN_TO_HACK} ${VELTARION_PACKAGING_OUT}/veltarion SYMBOLIC)
@@ -68,15 +77,19 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "flight through volumetric clouds, a scree
 string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
        "An endless flight through a layer of volumetric clouds with the sun low on\n"
        "the horizon, ray-marched per pixel in an OpenGL fragment shader. It runs as\n"
-       "an xscreensaver hack (also under xsecurelock) or full screen on its own.")
+       "an xscreensaver hack (also under xsecurelock) or full screen on its own,\n"
+       "on X11 and on Wayland compositors (from an idle daemon such as swayidle).")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Orvanta <support@orvanta.com>")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.orvanta.com")
 set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS xscreensaver)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# libGL is opened with dlopen at run time, which the computed list cannot see.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS libgl1)
+# Libraries opened with dlopen at run time, which the computed list cannot see: libGL, and
+# for the Wayland program (GLFW's Wayland backend) libEGL, the cursor, EGL window and keyboard
+# map libraries.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "libgl1, libegl1, libwayland-cursor0, libwayland-egl1, libxkbcommon0")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE VELTARION_DEB_ARCH
                 OUTPUT_STRIP_TRAILING_WHITESPACE)

@@ -1,8 +1,10 @@
 """The Debian package that scripts/package builds: its files where xscreensaver and Debian
 expect them, its control fields, the version from the one place it is kept, a program built
-with Debian's hardening, and file times from the last commit."""
+with Debian's hardening, file times from the last commit, and the installed program handing
+a full-screen launch in a Wayland session over to the installed Wayland program."""
 
 import io
+import os
 import re
 import subprocess
 import tarfile
@@ -10,6 +12,7 @@ import tempfile
 import unittest
 from pathlib import Path
 
+import compositors
 import harness
 
 DIST = harness.DIST
@@ -38,6 +41,7 @@ class Package(unittest.TestCase):
             "/usr/libexec/xscreensaver/veltarion",
             "/usr/bin/veltarion",
             "/usr/libexec/veltarion/saver_veltarion",
+            "/usr/libexec/veltarion/veltarion-wayland",
             "/usr/share/xscreensaver/config/veltarion.xml",
             "/usr/share/applications/screensavers/veltarion.desktop",
             "/usr/share/man/man6/veltarion.6.gz",
@@ -45,6 +49,7 @@ class Package(unittest.TestCase):
             "/usr/share/doc/veltarion/changelog.gz",
         })
         self.assertEqual(entries["/usr/libexec/xscreensaver/veltarion"][0], "-rwxr-xr-x")
+        self.assertEqual(entries["/usr/libexec/veltarion/veltarion-wayland"][0], "-rwxr-xr-x")
         self.assertTrue(entries["/usr/bin/veltarion"][2].endswith(
             "-> ../libexec/xscreensaver/veltarion"))
         self.assertTrue(all(owner == "root/root" for _, owner, _ in entries.values()))
@@ -54,7 +59,9 @@ class Package(unittest.TestCase):
         self.assertEqual(self.field("Version"), self.version)
         self.assertEqual(self.field("Suggests"), "xscreensaver")
         depends = self.field("Depends")
-        for library in ("libglfw3", "libgtk-3-0", "libx11-6", "libxext6", "libgl1"):
+        for library in ("libglfw3", "libgtk-3-0", "libx11-6", "libxext6", "libgl1", "libegl1",
+                        "libwayland-client0", "libwayland-cursor0", "libwayland-egl1",
+                        "libxkbcommon0"):
             self.assertIn(library, depends)
 
     def test_unpacked_contents(self):
@@ -95,23 +102,28 @@ class Package(unittest.TestCase):
         return subprocess.run(["readelf", "-W", *options, str(program)], capture_output=True,
                               text=True, check=True).stdout
 
-    def test_program_is_hardened_and_stripped(self):
+    def test_programs_are_hardened_and_stripped(self):
         with tempfile.TemporaryDirectory() as unpacked:
             subprocess.run(["dpkg-deb", "-x", str(self.deb), unpacked], check=True)
-            program = Path(unpacked) / "usr/libexec/xscreensaver/veltarion"
-            self.assertIn("DYN (Position-Independent Executable file)",
-                          self.readelf(program, "-h"), "not PIE")
-            self.assertIn("GNU_RELRO", self.readelf(program, "-l"), "no RELRO")
-            dynamic = self.readelf(program, "-d")
-            self.assertRegex(dynamic, r"\(FLAGS\)\s+BIND_NOW|\(BIND_NOW\)", "no BIND_NOW")
-            imports = self.readelf(program, "--dyn-syms")
-            self.assertIn("__stack_chk_fail", imports, "no stack protector")
-            self.assertRegex(imports, r"__\w+_chk@", "no fortified calls")
-            sections = re.findall(r"^\s*\[\s*\d+\]\s+(\S+)", self.readelf(program, "-S"),
-                                  re.MULTILINE)
-            self.assertIn(".text", sections)
-            for unneeded in (".comment", ".note", ".symtab", ".debug_info"):
-                self.assertNotIn(unneeded, sections)
+            for path in ("usr/libexec/xscreensaver/veltarion",
+                         "usr/libexec/veltarion/veltarion-wayland"):
+                with self.subTest(path):
+                    self.assert_hardened_and_stripped(Path(unpacked) / path)
+
+    def assert_hardened_and_stripped(self, program):
+        self.assertIn("DYN (Position-Independent Executable file)",
+                      self.readelf(program, "-h"), "not PIE")
+        self.assertIn("GNU_RELRO", self.readelf(program, "-l"), "no RELRO")
+        dynamic = self.readelf(program, "-d")
+        self.assertRegex(dynamic, r"\(FLAGS\)\s+BIND_NOW|\(BIND_NOW\)", "no BIND_NOW")
+        imports = self.readelf(program, "--dyn-syms")
+        self.assertIn("__stack_chk_fail", imports, "no stack protector")
+        self.assertRegex(imports, r"__\w+_chk@", "no fortified calls")
+        sections = re.findall(r"^\s*\[\s*\d+\]\s+(\S+)", self.readelf(program, "-S"),
+                              re.MULTILINE)
+        self.assertIn(".text", sections)
+        for unneeded in (".comment", ".note", ".symtab", ".debug_info"):
+            self.assertNotIn(unneeded, sections)
 
     def test_every_file_time_is_the_last_commits(self):
         commit_time = int(subprocess.run(["git", "-C", str(harness.ROOT), "log", "-1",
@@ -129,3 +141,37 @@ class Package(unittest.TestCase):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+class PackagedWaylandProgram(unittest.TestCase):
+    """The package's programs, unpacked as installed, in headless sway."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.deb = harness.debian_package()
+        harness.require(cls.deb)
+
+    def setUp(self):
+        self.unpacked = tempfile.mkdtemp(prefix="veltarion-deb-")
+        os.chmod(self.unpacked, 0o755)
+        subprocess.run(["dpkg-deb", "-x", str(self.deb), self.unpacked], check=True)
+        try:
+            self.compositor = compositors.Sway([(320, 240)]).start()
+        except RuntimeError as error:
+            raise unittest.SkipTest(f"sway cannot start here: {error}")
+
+    def tearDown(self):
+        self.compositor.stop()
+        subprocess.run(["rm", "-rf", self.unpacked], check=True)
+
+    def test_full_screen_runs_the_installed_wayland_program(self):
+        root = Path(self.unpacked)
+        wayland = root / "usr/libexec/veltarion/veltarion-wayland"
+        with self.compositor.launch(str(root / "usr/bin/veltarion"), "/s") as launched:
+            started = harness.poll_until(lambda: harness.processes_running(wayland), 30,
+                                         launched.process)
+            self.assertTrue(started, "the installed veltarion-wayland did not start")
+            output = self.compositor.output_names()[0]
+            self.assertIsNotNone(compositors.wait_clouds(
+                lambda: self.compositor.screenshot(output, "package-wayland.png"),
+                launched.process), "no clouds")

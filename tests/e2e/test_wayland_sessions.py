@@ -113,6 +113,37 @@ class SwayTwoOutputs(WaylandChecks, unittest.TestCase):
                 # The compositor idles and powers its outputs off as it is set to.
                 self.assertFalse(view["inhibit_idle"], f"{output}: the window inhibits idle")
 
+    def wait_views_on(self, outputs, launched):
+        found = harness.poll_until(
+            lambda: sorted(output for output, _ in self.compositor.views()) == sorted(outputs),
+            30, launched.process)
+        self.assertTrue(found, f"windows on {outputs} expected: {self.compositor.views()}")
+
+    def test_outputs_added_mirrored_and_moved_while_running_are_followed(self):
+        with self.launch("/s") as launched:
+            self.assert_hands_over(launched)
+            self.wait_flight_everywhere(launched)
+            first, second = self.outputs
+            self.compositor.message("create_output")
+            added = harness.poll_until(
+                lambda: [name for name in self.compositor.output_names()
+                         if name not in self.outputs], 30)
+            self.assertTrue(added, "sway made no third output")
+            third = added[0]
+            self.compositor.message("output", third, "mode", f"{OUTPUT[0]}x{OUTPUT[1]}",
+                                    "position", str(2 * OUTPUT[0]), "0")
+            self.wait_views_on([first, second, third], launched)
+            self.assertIsNotNone(compositors.wait_clouds(
+                lambda: self.compositor.screenshot(third, f"sway-added-{third}.png"),
+                launched.process), f"{third}: no clouds")
+            # Placed over the first output: mirrored, the two share the first one's window.
+            self.compositor.message("output", third, "position", "0", "0")
+            self.wait_views_on([first, second], launched)
+            # Moved aside again: a window of its own once more.
+            self.compositor.message("output", third, "position", str(2 * OUTPUT[0]), "0")
+            self.wait_views_on([first, second, third], launched)
+            self.assertIsNone(launched.process.poll(), "the screensaver ended")
+
     def test_a_key_typed_through_the_compositor_ends_with_zero(self):
         with self.launch("/s") as launched:
             self.assert_hands_over(launched)
