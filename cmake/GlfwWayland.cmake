@@ -3,8 +3,9 @@
 # libglfw3 is the X11 one). The project's patch (src/platform/wayland/glfw-wayland.patch)
 # leaves the compositor's idle inhibitor unbound, so that full-screen windows never keep the
 # outputs lit; reads each output's place in the compositor's layout through xdg-output, so
-# that outputs side by side are told from mirrored ones; and answers the window icon and
-# position, which Wayland lacks, without an error.
+# that outputs side by side are told from mirrored ones; and takes the window icon and
+# position, which Wayland lacks, without an error (GLFW itself sets a position when a
+# window's output goes away).
 #
 # Defines the target veltarion_glfw: GLFW's headers and the static glfw library.
 

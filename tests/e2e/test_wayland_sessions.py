@@ -194,10 +194,13 @@ class SwayOutputRemoved(WaylandChecks, unittest.TestCase):
 
     def setUp(self):
         self.xvfb = harness.Xvfb(2 * OUTPUT[0] + 40, OUTPUT[1] + 40).start()
-        # wlroots 0.15 looks the close request's atoms up without making them: they must
-        # exist on the server before it starts.
-        harness.run(["xprop", "-root", "-f", "WM_DELETE_WINDOW", "32a", "-set",
-                     "VELTARION_ATOMS", "WM_PROTOCOLS,WM_DELETE_WINDOW"], self.xvfb.env())
+        # wlroots 0.15 looks up the atoms of the close request and of the output windows'
+        # titles without making them: they must exist on the server before it starts. A
+        # property of that name, set once and removed, makes each.
+        for atom in ("WM_PROTOCOLS", "WM_DELETE_WINDOW", "_NET_WM_NAME", "UTF8_STRING"):
+            harness.run(["xprop", "-root", "-f", atom, "8s", "-set", atom, "-"], self.xvfb.env(),
+                        check=True)
+            harness.run(["xprop", "-root", "-remove", atom], self.xvfb.env(), check=True)
         self.compositor = start_or_skip(compositors.Sway(
             [OUTPUT, OUTPUT], backend="x11",
             extra={"DISPLAY": self.xvfb.display, "WLR_X11_OUTPUTS": "2"}))
@@ -212,9 +215,17 @@ class SwayOutputRemoved(WaylandChecks, unittest.TestCase):
         return {output: compositors.top_level_windows(self.xvfb.env(), f" - {output}$")
                 for output in self.outputs}
 
-    def test_an_output_removed_while_running_leaves_the_other_drawing(self):
+    def test_the_second_output_removed_while_running_leaves_the_first_drawing(self):
+        self.check_output_removed(removed_index=1)
+
+    def test_the_first_output_removed_while_running_leaves_the_second_drawing(self):
+        # The first output holds the first window, which then moves to the other output.
+        self.check_output_removed(removed_index=0)
+
+    def check_output_removed(self, removed_index):
         self.assertEqual(len(self.outputs), 2)
-        kept, removed = self.outputs
+        removed = self.outputs[removed_index]
+        kept = self.outputs[1 - removed_index]
         windows = self.output_windows()
         self.assertTrue(windows[removed], f"no X window for {removed}: {windows}")
         with self.launch("/s") as launched:
@@ -231,6 +242,9 @@ class SwayOutputRemoved(WaylandChecks, unittest.TestCase):
                 lambda: [output for output, _ in self.compositor.views()] == [kept], 30,
                 launched.process)
             self.assertTrue(one_window, f"windows: {self.compositor.views()}")
+            self.assertIsNotNone(compositors.wait_clouds(
+                lambda: self.compositor.screenshot(kept, "sway-x11-kept.png"), launched.process),
+                f"{kept} shows no clouds once {removed} is gone")
             self.assert_keeps_drawing(kept, launched, "sway-x11-kept")
             self.assertIsNone(launched.process.poll(), "the screensaver ended")
 
