@@ -5,8 +5,12 @@ in real compositors (compositors.py): sway with two outputs, weston with one.
 A compositor that cannot start on this machine skips its class with the reason; a missing
 program of ours fails."""
 
+import shutil
+import socket
+import tempfile
 import time
 import unittest
+from pathlib import Path
 
 import compositors
 import harness
@@ -326,6 +330,50 @@ class WestonWithKeyboard(WaylandChecks, unittest.TestCase):
                             self.env)
                 harness.run(["xdotool", "key", "space"], self.env)
             self.assert_ends_with_zero(launched, press_space)
+
+
+class StaysOnX11(unittest.TestCase):
+    """Where no compositor listens, or the Wayland program is not there, `veltarion /s` runs
+    on the X server (a session's X server, or XWayland) as before."""
+
+    def setUp(self):
+        harness.require(harness.LINUX_EXE)
+        self.xvfb = harness.Xvfb(320, 240).start()
+        self.runtime = harness.private_runtime_dir()
+        self.alone = tempfile.mkdtemp(prefix="veltarion-alone-")
+
+    def tearDown(self):
+        self.xvfb.stop()
+        shutil.rmtree(self.runtime, ignore_errors=True)
+        shutil.rmtree(self.alone, ignore_errors=True)
+
+    def check_runs_on_x11(self, program, wayland_display):
+        env = self.xvfb.env(XDG_RUNTIME_DIR=self.runtime, WAYLAND_DISPLAY=wayland_display)
+        before = set(compositors.program_processes())
+        with harness.Launched([str(program), "/s"], env) as launched:
+            found = harness.wait_for_windows(env, "^Veltarion$", timeout=30,
+                                             process=launched.process)
+            self.assertTrue(found, "no X11 window: " + (launched.process.stderr.read()
+                                                         if launched.process.poll() is not None
+                                                         else "still running"))
+            self.assertEqual(set(compositors.program_processes()) - before, set())
+            harness.run(["xdotool", "mousemove", "160", "120"], env)
+            harness.run(["xdotool", "key", "space"], env)
+            self.assertEqual(harness.wait_exit(launched.process, END_SECONDS), 0)
+
+    def test_a_compositor_name_with_no_socket_behind_it(self):
+        self.check_runs_on_x11(harness.LINUX_EXE, "wayland-gone")
+
+    def test_no_wayland_program_beside_it(self):
+        # A compositor listens, but the X11 program has no Wayland program beside it.
+        socket_path = Path(self.runtime) / "wayland-listening"
+        listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        listener.bind(str(socket_path))
+        listener.listen(1)
+        self.addCleanup(listener.close)
+        alone = Path(self.alone) / "veltarion"
+        shutil.copy2(harness.LINUX_EXE, alone)
+        self.check_runs_on_x11(alone, socket_path.name)
 
 
 if __name__ == "__main__":

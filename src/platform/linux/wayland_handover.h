@@ -7,7 +7,8 @@
 namespace veltarion::platform::posix {
 
 // Replaces this process with veltarion-wayland, same arguments, when WAYLAND_DISPLAY names a
-// compositor and that program is found next to this one (the build tree) or in
+// compositor that listens on its socket and that program is found next to this one (the build tree)
+// or in
 // ../veltarion/ (the installed layout: /usr/libexec/veltarion). Returns when it does not:
 // the X11 program then runs through the compositor's X server as before.
 void handOverToWaylandProgram(char** argv);
