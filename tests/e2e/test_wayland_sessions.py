@@ -176,13 +176,29 @@ class SwayTwoOutputs(WaylandChecks, unittest.TestCase):
                 self.assert_keeps_drawing(output, launched, f"sway-shown-again-{output}")
 
     def test_swayidle_starts_it_after_the_idle_timeout(self):
-        command = f"{harness.LINUX_EXE} /s"
-        with self.compositor.launch("swayidle", "-w", "timeout", "2", command):
+        with self.compositor.launch("swayidle", "-w", "timeout", "2", f"{harness.LINUX_EXE} /s"):
             started = harness.poll_until(compositors.program_processes, 60)
             self.assertTrue(started, "swayidle did not start the screensaver")
             picture = compositors.wait_clouds(
                 lambda: self.compositor.screenshot(self.outputs[0], "sway-idle.png"), None)
             self.assertIsNotNone(picture, "no clouds after the idle timeout")
+
+    def test_a_later_idle_timeout_still_comes_while_it_runs(self):
+        # The README's line for a screensaver followed by a later step (outputs off): the
+        # screensaver started in the background, so that swayidle -w goes on. The later
+        # timeout of the same idle period comes only if the running screensaver does not
+        # hold the compositor's idle back, as an idle inhibitor would.
+        still_idle = Path(self.compositor.runtime) / "still-idle"
+        with self.compositor.launch("swayidle", "-w", "timeout", "2", f"{harness.LINUX_EXE} /s &",
+                                    "timeout", "8", f"touch {still_idle}"):
+            started = harness.poll_until(compositors.program_processes, 60)
+            self.assertTrue(started, "swayidle did not start the screensaver")
+            picture = compositors.wait_clouds(
+                lambda: self.compositor.screenshot(self.outputs[0], "sway-idle-on.png"), None)
+            self.assertIsNotNone(picture, "no clouds after the idle timeout")
+            self.assertTrue(harness.poll_until(still_idle.exists, 30),
+                            "the compositor stopped idling while the screensaver ran")
+            self.assertTrue(compositors.program_processes(), "the screensaver ended")
 
 
 class SwayOutputRemoved(WaylandChecks, unittest.TestCase):
