@@ -18,6 +18,16 @@ import harness
 OUTPUT = (320, 240)
 END_SECONDS = 10
 KEY_ATTEMPTS = 3
+CPU_SECONDS = 3.0
+DRAWING_CPU_SHARE = 0.3  # of one core, drawing clouds on two outputs with llvmpipe
+HIDDEN_CPU_SHARE = 0.1
+
+
+def cpu_used(pid, seconds):
+    """Processor seconds the process uses in the next `seconds`."""
+    before = harness.process_cpu_seconds(pid)
+    time.sleep(seconds)
+    return harness.process_cpu_seconds(pid) - before
 
 
 def require_programs(*names):
@@ -154,24 +164,34 @@ class SwayTwoOutputs(WaylandChecks, unittest.TestCase):
             self.wait_flight_everywhere(launched)
             self.assert_ends_with_zero(launched, self.compositor.type_key)
 
+    def show_workspaces(self, prefix):
+        """Shows the workspace `prefix` + number on each output, in the outputs' order."""
+        for number, output in enumerate(self.outputs, start=1):
+            self.compositor.message("focus", "output", output)
+            self.compositor.message("workspace", f"{prefix}{number}")
+
     def test_nothing_is_drawn_while_the_compositor_shows_none_of_the_windows(self):
         with self.launch("/s") as launched:
             self.assert_hands_over(launched)
             self.wait_flight_everywhere(launched)
+            pid = compositors.program_processes()[0]
+            drawing = cpu_used(pid, CPU_SECONDS)
+            self.assertGreater(drawing, CPU_SECONDS * DRAWING_CPU_SHARE,
+                               f"{drawing:.2f} s of processor while drawing: nothing to compare")
             # Another workspace on every output: sway shows none of the windows.
-            for number, output in enumerate(self.outputs, start=1):
-                self.compositor.message("focus", "output", output)
-                self.compositor.message("workspace", f"hidden{number}")
-            time.sleep(1.5)  # the frames under way when they were hidden are finished
-            pid = launched.process.pid
-            before = harness.process_cpu_seconds(pid)
-            time.sleep(3.0)
-            used = harness.process_cpu_seconds(pid) - before
-            self.assertLess(used, 0.3, f"{used:.2f} s of processor in 3 s while hidden")
+            self.show_workspaces("hidden")
+            hidden = harness.poll_until(
+                lambda: not any(view["visible"] for _, view in self.compositor.views()), 10)
+            self.assertTrue(hidden, f"sway still shows a window: {self.compositor.views()}")
+            # The frames under way when they were hidden finish first.
+            settled = harness.poll_until(
+                lambda: cpu_used(pid, 1.0) < HIDDEN_CPU_SHARE, 15, launched.process)
+            self.assertTrue(settled, "it kept using the processor while hidden")
+            used = cpu_used(pid, CPU_SECONDS)
+            self.assertLess(used, CPU_SECONDS * HIDDEN_CPU_SHARE,
+                            f"{used:.2f} s of processor in {CPU_SECONDS} s while hidden")
             # Shown again: it draws again (the picture moves).
-            for number, output in enumerate(self.outputs, start=1):
-                self.compositor.message("focus", "output", output)
-                self.compositor.message("workspace", str(number))
+            self.show_workspaces("")
             for output in self.outputs:
                 self.assert_keeps_drawing(output, launched, f"sway-shown-again-{output}")
 
