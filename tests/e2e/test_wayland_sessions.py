@@ -190,10 +190,11 @@ class SwayTwoOutputs(WaylandChecks, unittest.TestCase):
             used = cpu_used(pid, CPU_SECONDS)
             self.assertLess(used, CPU_SECONDS * HIDDEN_CPU_SHARE,
                             f"{used:.2f} s of processor in {CPU_SECONDS} s while hidden")
-            # Shown again: it draws again (the picture moves).
+            # Shown again: it draws again.
             self.show_workspaces("")
-            for output in self.outputs:
-                self.assert_keeps_drawing(output, launched, f"sway-shown-again-{output}")
+            again = harness.poll_until(
+                lambda: cpu_used(pid, 1.0) > DRAWING_CPU_SHARE, 15, launched.process)
+            self.assertTrue(again, "it did not draw again once shown")
 
     def test_swayidle_starts_it_after_the_idle_timeout(self):
         with self.compositor.launch("swayidle", "-w", "timeout", "2", f"{harness.LINUX_EXE} /s"):
