@@ -16,6 +16,7 @@ COMPILER = "i686-w64-mingw32-g++-posix"
 def compile_check(out, stdcall):
     """Generates the table into `out` and compiles its check with the 32-bit compiler."""
     subprocess.run(["python3", str(GENERATOR), "--glcorearb", "/usr/include/GL/glcorearb.h",
+                    "--glext", "/usr/include/GL/glext.h",
                     "--out", str(out)] + (["--stdcall"] if stdcall else []), check=True)
     (out / "include" / "KHR").mkdir(parents=True, exist_ok=True)
     shutil.copy("/usr/include/KHR/khrplatform.h", out / "include" / "KHR")
