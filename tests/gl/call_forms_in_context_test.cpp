@@ -3,7 +3,7 @@
 // raises an OpenGL error.
 #include <gtest/gtest.h>
 
-#include "gl/gl_context_test.h"
+#include "gl/scene_context_test.h"
 
 #ifndef GLFW_INCLUDE_NONE
 #define GLFW_INCLUDE_NONE
@@ -89,20 +89,14 @@ class ErrorLog {
     std::string messages_;
 };
 
-class CallFormsInContext : public GLContextTest {
+class CallFormsInContext : public SceneContextTest {
   protected:
     void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(openContext(Width, Height, "call forms test"));
+        ASSERT_NO_FATAL_FAILURE(openSceneContext(Width, Height, "call forms test"));
         driverForms_ = openGLForms();
         context_ = OpenGLCapabilities::ofCurrentContext();
-        savedWindowSize_ = gWindowSize;
-        gWindowSize.set(Width, Height);
     }
-    void TearDown() override {
-        if (window_ != nullptr) teardownScene();
-        gWindowSize = savedWindowSize_;
-        closeContext();
-    }
+    void TearDown() override { closeSceneContext(); }
 
     // Whether the driver also offers `forms`: older forms are kept by every compatibility
     // context, the EXT calls only where the extension is listed.
@@ -137,9 +131,6 @@ class CallFormsInContext : public GLContextTest {
 
     OpenGLForms driverForms_;
     OpenGLCapabilities context_;
-
-  private:
-    WindowSize savedWindowSize_;
 };
 
 int largestDifference(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {

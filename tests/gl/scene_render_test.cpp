@@ -2,7 +2,7 @@
 // picture of sky and clouds, on both render paths.
 #include <gtest/gtest.h>
 
-#include "gl/gl_context_test.h"
+#include "gl/scene_context_test.h"
 
 #ifndef GLFW_INCLUDE_NONE
 #define GLFW_INCLUDE_NONE
@@ -29,18 +29,12 @@ constexpr int Height = 48;
 
 using Pixel = std::array<std::uint8_t, 3>;
 
-class SceneInContext : public GLContextTest {
+class SceneInContext : public SceneContextTest {
   protected:
     void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(openContext(Width, Height, "scene test"));
-        savedWindowSize_ = gWindowSize;
-        gWindowSize.set(Width, Height);
+        ASSERT_NO_FATAL_FAILURE(openSceneContext(Width, Height, "scene test"));
     }
-    void TearDown() override {
-        if (window_ != nullptr) teardownScene();
-        gWindowSize = savedWindowSize_;
-        closeContext();
-    }
+    void TearDown() override { closeSceneContext(); }
 
     // The back buffer, bottom row first.
     static std::vector<Pixel> readBackBuffer() {
@@ -62,9 +56,6 @@ class SceneInContext : public GLContextTest {
         for (double& channel : sum) channel /= Width;
         return sum;
     }
-
-  private:
-    WindowSize savedWindowSize_;
 };
 
 TEST_F(SceneInContext, FullResolutionFramesShowASkyWithStructure) {

@@ -10,7 +10,7 @@
 
 #include "gl/coordinate_texture.h"
 #include "gl/entry_points.h"
-#include "gl/gl_context_test.h"
+#include "gl/scene_context_test.h"
 #include "scene/scene.h"
 #include "scene/scene_variables.h"
 #include "scene/square_copy_pass.h"
@@ -23,19 +23,15 @@ namespace {
 constexpr int WindowWidth = 1366;
 constexpr int WindowHeight = 768;
 
-class SquareBandInContext : public GLContextTest {
+class SquareBandInContext : public SceneContextTest {
   protected:
     void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(openContext(WindowWidth, WindowHeight, "square band test"));
-        savedWindowSize_ = gWindowSize;
-        gWindowSize.set(WindowWidth, WindowHeight);
+        ASSERT_NO_FATAL_FAILURE(openSceneContext(WindowWidth, WindowHeight, "square band test"));
         setupScene();
     }
     void TearDown() override {
         marchWholeSquare(false);
-        if (window_ != nullptr) teardownScene();
-        gWindowSize = savedWindowSize_;
-        closeContext();
+        closeSceneContext();
     }
 
     // The lower left width x height of the back buffer as RGB, bottom row first.
@@ -64,9 +60,6 @@ class SquareBandInContext : public GLContextTest {
         renderFrame();
         return readWindow(gWindowSize.width, gWindowSize.height);
     }
-
-  private:
-    WindowSize savedWindowSize_;
 };
 
 struct WindowCase {
