@@ -2,6 +2,7 @@
 
 #include <GLFW/glfw3.h>
 
+#include "gl/entry_points.h"
 #include "host/monitor_changes.h"
 #include "host/screensaver_app.h"
 #include "host/screensaver_args.h"
@@ -20,6 +21,16 @@ void setupScenes(const ScreensaverApp& app) {
     for (const auto& other : app.otherWindows) setupMonitorWindowScene(*other, app.window);
 }
 
+// Makes `window`'s context current to draw a frame there. Where the platform asks for it, one
+// pixel is read: that brings the window's current buffer back into the context, so that the
+// frame reaches the window (see platform::readFramebufferAfterContextSwitch).
+void makeCurrentForDrawing(GLFWwindow* window) {
+    glfwMakeContextCurrent(window);
+    if (!platform::readFramebufferAfterContextSwitch()) return;
+    GLubyte pixel[4];
+    gl::glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+}
+
 void drawCurrentScene(float seconds) {
     setSceneTime(seconds);
     renderFrame();
@@ -34,14 +45,14 @@ bool drawOtherWindows(const ScreensaverApp& app, float seconds) {
     bool drawn = false;
     for (const auto& other : app.otherWindows) {
         if (!platform::windowCanBeSeen(other->window)) continue;
-        glfwMakeContextCurrent(other->window);
+        makeCurrentForDrawing(other->window);
         makeSceneCurrent(other->scene);
         drawCurrentScene(seconds);
         glfwSwapBuffers(other->window);
         finishDrawingForMeasurements();
         drawn = true;
     }
-    glfwMakeContextCurrent(app.window);
+    makeCurrentForDrawing(app.window);
     makeSceneCurrent(firstScene());
     return drawn;
 }

@@ -114,6 +114,11 @@ bool windowCanBeSeen(GLFWwindow* window);
 // True once for each stop and continue of the process, or wake-up of the system from sleep,
 // since the previous call: the time in between was not spent drawing.
 bool takeResumeNotice();
+// Whether a window's framebuffer must be read once after its context is made current again,
+// before what is drawn there reaches the window: Mesa's software EGL on Wayland otherwise
+// goes on showing the picture of that window's previous frame whenever another window's
+// context was current in between (every output but one would show a still picture).
+bool readFramebufferAfterContextSwitch();
 
 // ---- Diagnostics ----
 

@@ -126,6 +126,9 @@ class SwayTwoOutputs(WaylandChecks, unittest.TestCase):
                 self.assertEqual((view["rect"]["width"], view["rect"]["height"]), OUTPUT)
                 # The compositor idles and powers its outputs off as it is set to.
                 self.assertFalse(view["inhibit_idle"], f"{output}: the window inhibits idle")
+            # Each output's flight goes on, not only the first frame of it.
+            for output in self.outputs:
+                self.assert_keeps_drawing(output, launched, f"sway-moving-{output}")
 
     def wait_views_on(self, outputs, launched):
         found = harness.poll_until(
@@ -150,6 +153,8 @@ class SwayTwoOutputs(WaylandChecks, unittest.TestCase):
             self.assertIsNotNone(compositors.wait_clouds(
                 lambda: self.compositor.screenshot(third, f"sway-added-{third}.png"),
                 launched.process), f"{third}: no clouds")
+            for output in (first, second, third):
+                self.assert_keeps_drawing(output, launched, f"sway-three-{output}")
             # Placed over the first output: mirrored, the two share the first one's window.
             self.compositor.message("output", third, "position", "0", "0")
             self.wait_views_on([first, second], launched)
@@ -195,6 +200,9 @@ class SwayTwoOutputs(WaylandChecks, unittest.TestCase):
             again = harness.poll_until(
                 lambda: cpu_used(pid, 1.0) > DRAWING_CPU_SHARE, 15, launched.process)
             self.assertTrue(again, "it did not draw again once shown")
+            # ... on every output, not only on one of them.
+            for output in self.outputs:
+                self.assert_keeps_drawing(output, launched, f"sway-shown-{output}")
 
     def test_swayidle_starts_it_after_the_idle_timeout(self):
         with self.compositor.launch("swayidle", "-w", "timeout", "2", f"{harness.LINUX_EXE} /s"):

@@ -73,4 +73,8 @@ bool takeResumeNotice() {
     return posix::takeContinueNotice();
 }
 
+bool readFramebufferAfterContextSwitch() {
+    return false;
+}
+
 }  // namespace veltarion::platform

@@ -100,4 +100,9 @@ bool takeResumeNotice() {
     return posix::takeContinueNotice();
 }
 
+// Every driver here pays for it: one pixel read per window and frame, next to nothing.
+bool readFramebufferAfterContextSwitch() {
+    return true;
+}
+
 }  // namespace veltarion::platform

@@ -129,4 +129,8 @@ bool takeResumeNotice() {
     return resumed;
 }
 
+bool readFramebufferAfterContextSwitch() {
+    return false;
+}
+
 }  // namespace veltarion::platform
