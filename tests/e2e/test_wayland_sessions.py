@@ -230,11 +230,11 @@ class SwayTwoOutputs(WaylandChecks, unittest.TestCase):
             self.assertTrue(compositors.program_processes(), "the screensaver ended")
 
 
-class SwayOutputRemoved(WaylandChecks, unittest.TestCase):
-    """sway on wlroots' X11 backend in Xvfb: each output is an X window, and closing that
-    window removes the output while the program runs."""
+class SwayInXvfb(WaylandChecks):
+    """sway on wlroots' X11 backend in Xvfb: each output is an X window, which takes the X
+    server's pointer and keyboard, and closing that window removes the output."""
 
-    programs = ("sway", "swaymsg", "grim", "xprop")
+    programs = ("sway", "swaymsg", "grim", "xprop", "xdotool")
 
     @classmethod
     def setUpClass(cls):
@@ -264,6 +264,57 @@ class SwayOutputRemoved(WaylandChecks, unittest.TestCase):
         return {output: compositors.top_level_windows(self.xvfb.env(), f" - {output}$")
                 for output in self.outputs}
 
+    def wait_flight_everywhere(self, launched):
+        self.assert_hands_over(launched)
+        for output in self.outputs:
+            self.assertIsNotNone(compositors.wait_clouds(
+                lambda: self.compositor.screenshot(output, f"sway-x11-{output}.png"),
+                launched.process), f"{output}: no clouds")
+
+
+class SwayInputOnEveryOutput(SwayInXvfb, unittest.TestCase):
+    """Input reaches the program on the second output as on the first."""
+
+    def pointer_over(self, output):
+        """Moves the X pointer to the middle of the output's X window; returns that point."""
+        windows = self.output_windows()
+        self.assertTrue(windows[output], f"no X window for {output}: {windows}")
+        x, y, width, height = harness.window_geometry(self.xvfb.env(), windows[output][0])
+        point = (x + width // 2, y + height // 2)
+        harness.run(["xdotool", "mousemove", *map(str, point)], self.xvfb.env())
+        return point
+
+    def test_motion_goes_on_and_a_button_on_the_second_output_ends_with_zero(self):
+        second = self.outputs[1]
+        with self.launch("/s") as launched:
+            self.wait_flight_everywhere(launched)
+            x, y = self.pointer_over(second)
+            for step in range(5):
+                harness.run(["xdotool", "mousemove", str(x + 10 * step), str(y + 5 * step)],
+                            self.xvfb.env())
+            self.assertIsNone(harness.wait_exit(launched.process, 2),
+                              "mouse motion ended the screensaver")
+
+            def click_on_second():
+                self.pointer_over(second)
+                harness.run(["xdotool", "click", "1"], self.xvfb.env())
+            self.assert_ends_with_zero(launched, click_on_second)
+
+    def test_a_key_on_the_second_output_ends_with_zero(self):
+        second = self.outputs[1]
+        with self.launch("/s") as launched:
+            self.wait_flight_everywhere(launched)
+
+            def key_on_second():
+                self.pointer_over(second)  # the X server's focus follows the pointer
+                self.compositor.message("focus", "output", second)
+                harness.run(["xdotool", "key", "space"], self.xvfb.env())
+            self.assert_ends_with_zero(launched, key_on_second)
+
+
+class SwayOutputRemoved(SwayInXvfb, unittest.TestCase):
+    """Closing an output's X window removes the output while the program runs."""
+
     def test_the_second_output_removed_while_running_leaves_the_first_drawing(self):
         self.check_output_removed(removed_index=1)
 
@@ -278,11 +329,7 @@ class SwayOutputRemoved(WaylandChecks, unittest.TestCase):
         windows = self.output_windows()
         self.assertTrue(windows[removed], f"no X window for {removed}: {windows}")
         with self.launch("/s") as launched:
-            self.assert_hands_over(launched)
-            for output in self.outputs:
-                self.assertIsNotNone(compositors.wait_clouds(
-                    lambda: self.compositor.screenshot(output, f"sway-x11-{output}.png"),
-                    launched.process), f"{output}: no clouds")
+            self.wait_flight_everywhere(launched)
             harness.run([str(harness.X11_CLOSE), str(windows[removed][0])], self.xvfb.env(),
                         check=True)
             gone = harness.poll_until(lambda: self.compositor.output_names() == [kept], 30)
@@ -375,6 +422,16 @@ class WestonWithKeyboard(WaylandChecks, unittest.TestCase):
                             self.env)
                 harness.run(["xdotool", "key", "space"], self.env)
             self.assert_ends_with_zero(launched, press_space)
+
+    def test_a_mouse_button_ends_with_zero(self):
+        with self.launch("/s") as launched:
+            _, (x, y, width, height) = self.wait_flight(launched)
+
+            def click():
+                harness.run(["xdotool", "mousemove", str(x + width // 2), str(y + height // 2)],
+                            self.env)
+                harness.run(["xdotool", "click", "1"], self.env)
+            self.assert_ends_with_zero(launched, click)
 
 
 class StaysOnX11(unittest.TestCase):
