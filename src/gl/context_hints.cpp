@@ -12,4 +12,16 @@ void setOpenGLContextHints() {
     glfwWindowHint(GLFW_STEREO, GLFW_FALSE);
 }
 
+GLFWwindow* createWindowWithContext(int width, int height, GLFWmonitor* monitor,
+                                    GLFWwindow* share) {
+    const GLFWerrorfun reportError = glfwSetErrorCallback(nullptr);
+    GLFWwindow* window = glfwCreateWindow(width, height, "Veltarion", monitor, share);
+    glfwSetErrorCallback(reportError);
+    if (window != nullptr) return window;
+    glfwWindowHint(GLFW_CONTEXT_ROBUSTNESS, GLFW_NO_ROBUSTNESS);
+    window = glfwCreateWindow(width, height, "Veltarion", monitor, share);
+    glfwWindowHint(GLFW_CONTEXT_ROBUSTNESS, GLFW_LOSE_CONTEXT_ON_RESET);
+    return window;
+}
+
 }  // namespace veltarion

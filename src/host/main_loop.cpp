@@ -3,6 +3,7 @@
 #include <GLFW/glfw3.h>
 
 #include "gl/entry_points.h"
+#include "gl/renderer_kind.h"
 #include "host/monitor_changes.h"
 #include "host/screensaver_app.h"
 #include "host/screensaver_args.h"
@@ -21,12 +22,19 @@ void setupScenes(const ScreensaverApp& app) {
     for (const auto& other : app.otherWindows) setupMonitorWindowScene(*other, app.window);
 }
 
-// Makes `window`'s context current to draw a frame there. Where the platform asks for it, one
-// pixel is read: that brings the window's current buffer back into the context, so that the
-// frame reaches the window (see platform::readFramebufferAfterContextSwitch).
+// Mesa's software rasterisers on Wayland: one pixel read after the switch brings the window's
+// current buffer back into its context (see platform::drawsThroughWaylandEgl). Other drivers
+// skip it: zink would wait there for the compositor to free a buffer.
+bool framebufferReadAfterContextSwitch() {
+    static const bool needed =
+        platform::drawsThroughWaylandEgl() && currentContextIsMesaSoftwareRasteriser();
+    return needed;
+}
+
+// Makes `window`'s context current to draw a frame there.
 void makeCurrentForDrawing(GLFWwindow* window) {
     glfwMakeContextCurrent(window);
-    if (!platform::readFramebufferAfterContextSwitch()) return;
+    if (!framebufferReadAfterContextSwitch()) return;
     GLubyte pixel[4];
     gl::glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
 }

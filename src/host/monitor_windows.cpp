@@ -26,7 +26,7 @@ std::unique_ptr<MonitorWindow> openMonitorWindow(GLFWmonitor* monitor, GLFWwindo
     if (isUsableVideoMode(mode)) {
         setOpenGLContextHints();
         setFullScreenWindowHints(mode, glfwWindowHint);
-        window = glfwCreateWindow(mode->width, mode->height, "Veltarion", monitor, primary);
+        window = createWindowWithContext(mode->width, mode->height, monitor, primary);
     }
     glfwSetErrorCallback(onGlfwError);
     if (window == nullptr) return nullptr;

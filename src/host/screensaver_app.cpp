@@ -83,8 +83,8 @@ void ScreensaverApp::openWindow() {
     } else {
         GLFWmonitor* monitor = glfwGetPrimaryMonitor();
         setFullScreenWindowHints(monitor ? glfwGetVideoMode(monitor) : nullptr, glfwWindowHint);
-        window = glfwCreateWindow(gWindowSize.width, gWindowSize.height, "Veltarion",
-                                  glfwGetPrimaryMonitor(), nullptr);
+        window = createWindowWithContext(gWindowSize.width, gWindowSize.height,
+                                         glfwGetPrimaryMonitor(), nullptr);
     }
     if (window == nullptr) {
         platform::exitOnFailure("Failed to open window", platform::WindowLibrary::ShutDown);

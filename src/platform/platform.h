@@ -114,11 +114,10 @@ bool windowCanBeSeen(GLFWwindow* window);
 // True once for each stop and continue of the process, or wake-up of the system from sleep,
 // since the previous call: the time in between was not spent drawing.
 bool takeResumeNotice();
-// Whether a window's framebuffer must be read once after its context is made current again,
-// before what is drawn there reaches the window: Mesa's software EGL on Wayland otherwise
-// goes on showing the picture of that window's previous frame whenever another window's
-// context was current in between (every output but one would show a still picture).
-bool readFramebufferAfterContextSwitch();
+// Whether windows draw through EGL on Wayland. With Mesa's software rasterisers there, a
+// window whose context is made current again after another window's goes on showing an
+// earlier picture, whatever is drawn, until its framebuffer is read once.
+bool drawsThroughWaylandEgl();
 
 // ---- Diagnostics ----
 

@@ -21,6 +21,7 @@ KEY_ATTEMPTS = 3
 CPU_SECONDS = 3.0
 DRAWING_CPU_SHARE = 0.3  # of one core, drawing clouds on two outputs with llvmpipe
 HIDDEN_CPU_SHARE = 0.1
+SOFTPIPE_SECONDS = 180  # softpipe takes seconds for a frame that llvmpipe draws in 20 ms
 
 
 def cpu_used(pid, seconds):
@@ -373,6 +374,19 @@ class WestonHeadless(WaylandChecks, unittest.TestCase):
                          str(top_strip)], None, check=True)
             colours, _ = harness.image_stats(top_strip)
             self.assertGreater(colours, 20, "the top rows are a flat panel, not sky")
+
+
+    def test_a_driver_without_contexts_lost_on_reset_draws_too(self):
+        # Mesa's softpipe makes no such context through EGL: the window is opened without.
+        with self.compositor.launch(str(harness.LINUX_EXE), "/s",
+                                    **harness.SOFTPIPE_ENV) as launched:
+            self.assert_hands_over(launched)
+            picture = compositors.wait_clouds(
+                lambda: self.compositor.screenshot("weston-softpipe.png"), launched.process,
+                seconds=SOFTPIPE_SECONDS)
+            self.assertIsNotNone(picture, "no clouds with softpipe: " +
+                                 (launched.process.stderr.read()
+                                  if launched.process.poll() is not None else "still running"))
 
 
 class WestonWithKeyboard(WaylandChecks, unittest.TestCase):

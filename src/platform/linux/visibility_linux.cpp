@@ -73,7 +73,7 @@ bool takeResumeNotice() {
     return posix::takeContinueNotice();
 }
 
-bool readFramebufferAfterContextSwitch() {
+bool drawsThroughWaylandEgl() {
     return false;
 }
 

@@ -100,8 +100,7 @@ bool takeResumeNotice() {
     return posix::takeContinueNotice();
 }
 
-// Every driver here pays for it: one pixel read per window and frame, next to nothing.
-bool readFramebufferAfterContextSwitch() {
+bool drawsThroughWaylandEgl() {
     return true;
 }
 

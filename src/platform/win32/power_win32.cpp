@@ -129,7 +129,7 @@ bool takeResumeNotice() {
     return resumed;
 }
 
-bool readFramebufferAfterContextSwitch() {
+bool drawsThroughWaylandEgl() {
     return false;
 }
 
