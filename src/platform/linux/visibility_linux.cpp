@@ -73,8 +73,4 @@ bool takeResumeNotice() {
     return posix::takeContinueNotice();
 }
 
-bool drawsThroughWaylandEgl() {
-    return false;
-}
-
 }  // namespace veltarion::platform

@@ -100,8 +100,4 @@ bool takeResumeNotice() {
     return posix::takeContinueNotice();
 }
 
-bool drawsThroughWaylandEgl() {
-    return true;
-}
-
 }  // namespace veltarion::platform

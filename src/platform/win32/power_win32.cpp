@@ -129,8 +129,4 @@ bool takeResumeNotice() {
     return resumed;
 }
 
-bool drawsThroughWaylandEgl() {
-    return false;
-}
-
 }  // namespace veltarion::platform
