@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "gl/framebuffer_steps.h"
@@ -119,37 +120,56 @@ std::string windowText(const SceneVariables& scene, const WindowSize& window) {
     return "window " + std::to_string(scene.number) + ", " + sizeText(window.width, window.height);
 }
 
-void reportDecision(const SceneVariables& scene, const WindowSize& window, float averageMs) {
-    char average[32];
-    std::snprintf(average, sizeof average, "%.1f", static_cast<double>(averageMs));
+bool& decidesOnlyFromTheFullCount() {
+    static bool onlyFullCount = false;
+    return onlyFullCount;
+}
+
+void reportDecision(const SceneVariables& scene, const WindowSize& window, int periods) {
+    std::string measured =
+        std::to_string(periods) + " of " + std::to_string(DecisionPeriodCount) + " periods";
+    if (periods > 0) {
+        char average[32];
+        std::snprintf(
+            average, sizeof average, "%.1f",
+            static_cast<double>(scene.decisionPeriodsTotalMs / static_cast<float>(periods)));
+        measured += std::string(", ") + average + " ms on average";
+    }
     const std::string chosen = scene.resolutionMode == ResolutionMode::Full
                                    ? "full resolution"
                                    : "square " + std::to_string(scene.cloudsTextureSize);
-    platform::writeDiagnostic(
-        windowText(scene, window) + ": " + std::to_string(DecisionPeriodCount) + " frames, " +
-        average + " ms on average (" +
-        (scene.decidesFromDrawingCost ? "drawing cost" : "frame period") + "): " + chosen);
+    platform::writeDiagnostic(windowText(scene, window) + ": " + measured + " (" +
+                              (scene.decidesFromDrawingCost ? "drawing cost" : "frame period") +
+                              "): " + chosen);
 }
 
+// Samples taken back to back after the warm-up, this frame's included, summed into
+// decisionPeriodsTotalMs; each sample is summed exactly once, in the frame that recorded it.
+int sumMeasuredSamples(SceneVariables& scene) {
+    const auto [count, run, lastMs] = decisionSample(scene);
+    // Only samples taken back to back count: after a pause the sum starts over.
+    const int measured = count > WarmUpPeriodCount ? std::min(run, count - WarmUpPeriodCount) : 0;
+    if (measured <= 1) scene.decisionPeriodsTotalMs = 0.0f;
+    if (measured >= 1) scene.decisionPeriodsTotalMs += lastMs;
+    return measured;
+}
+
+// Decides as soon as the samples so far settle the choice, which is then the one the full
+// count of samples would make: a slow machine leaves the slideshow of full-resolution frames
+// after one to three of them, not after a dozen.
 void decideResolutionOnce(SceneVariables& scene, const WindowSize& window) {
     if (scene.resolutionDecided) return;
-    // This frame recorded sample number count(); each one is summed here exactly once.
-    const auto [count, run, lastMs] = decisionSample(scene);
-    if (count <= WarmUpPeriodCount) return;
-    // Only samples taken back to back count: after a pause the sum starts over.
-    const int measured = std::min(run, count - WarmUpPeriodCount);
-    if (measured == 1) scene.decisionPeriodsTotalMs = 0.0f;
-    scene.decisionPeriodsTotalMs += lastMs;
-    if (measured < DecisionPeriodCount) return;
-
-    const float averageMs = scene.decisionPeriodsTotalMs / static_cast<float>(DecisionPeriodCount);
+    const int measured = sumMeasuredSamples(scene);
+    if (decidesOnlyFromTheFullCount() && measured < DecisionPeriodCount) return;
     const std::int64_t windowPixels = static_cast<std::int64_t>(window.width) * window.height;
-    const ResolutionChoice choice = chooseResolution(averageMs, scene.cloudsTextureSize,
-                                                     scene.offscreenTargetComplete, windowPixels);
-    scene.resolutionMode = choice.mode;
-    scene.cloudsTextureSize = choice.cloudsTextureSize;
+    const std::optional<ResolutionChoice> choice =
+        settledResolution(scene.decisionPeriodsTotalMs, measured, scene.cloudsTextureSize,
+                          scene.offscreenTargetComplete, windowPixels);
+    if (!choice) return;
+    scene.resolutionMode = choice->mode;
+    scene.cloudsTextureSize = choice->cloudsTextureSize;
     scene.resolutionDecided = true;
-    reportDecision(scene, window, averageMs);
+    reportDecision(scene, window, measured);
 }
 
 // A decision holds for the size it was measured at. A window that has another size now (it
@@ -180,6 +200,10 @@ void startMeasuring(SceneVariables& scene, const WindowSize& window) {
 
 void marchWholeSquare(bool whole) {
     marchesWholeSquare() = whole;
+}
+
+void decideOnlyFromTheFullCount(bool onlyFullCount) {
+    decidesOnlyFromTheFullCount() = onlyFullCount;
 }
 
 void renderFrame() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace veltarion {
 
@@ -33,5 +34,18 @@ struct ResolutionChoice {
 // usable off-screen target.
 ResolutionChoice chooseResolution(float averagePeriodMs, int currentCloudsTextureSize,
                                   bool offscreenTargetUsable, std::int64_t windowPixels);
+
+// What the periods measured so far already settle. `measuredPeriods` of the
+// DecisionPeriodCount periods are known and sum to `measuredTotalMs`; the ones still to come
+// can only add to the sum, so the mean of all of them can still end anywhere from the sum
+// over DecisionPeriodCount upwards. The choice is settled when every such mean gives the
+// same one, and it is then exactly what chooseResolution makes of the full count: the 256
+// square once the sum is past DecisionPeriodCount times 100 ms, full resolution at once
+// where no square can be used. No other choice can be settled early: one more slow period
+// can always push the mean past the next threshold. Nothing while it can still change.
+std::optional<ResolutionChoice> settledResolution(float measuredTotalMs, int measuredPeriods,
+                                                  int currentCloudsTextureSize,
+                                                  bool offscreenTargetUsable,
+                                                  std::int64_t windowPixels);
 
 }  // namespace veltarion

@@ -74,6 +74,10 @@ void forceResolution(ResolutionMode mode, int cloudsTextureSize);
 // to the band the copy reads; false (the default) goes back to the band. For comparing the
 // two: the window's pixels are the same either way.
 void marchWholeSquare(bool whole);
+// With true, a scene decides its resolution only once it has every sample of the full count,
+// as it did before it decided as soon as the samples settle the choice; false (the default)
+// goes back to deciding early. For comparing the two: the choice is the same either way.
+void decideOnlyFromTheFullCount(bool onlyFullCount);
 // Releases every scene's objects (their buffer names are deleted through the current OpenGL
 // table) and the added scenes; the first scene is current again. The running screensaver
 // keeps its scenes until the process ends.

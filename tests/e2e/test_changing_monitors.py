@@ -10,9 +10,7 @@ again and decides its resolution again, which the program's diagnostic lines on 
 error (VELTARION_DIAGNOSTICS) show.
 """
 
-import re
 import sys
-import threading
 import time
 import unittest
 
@@ -29,44 +27,6 @@ RIGHT = (MONITOR[0], 0, *MONITOR)
 CHANGE_SECONDS = 60  # a changed monitor's window opens or closes within this
 DECISION_SECONDS = 120  # a dozen frames at full resolution on a shared software renderer
 CHOICE = r"(full resolution|square \d+)"
-
-
-class DiagnosticLines:
-    """The screensaver's standard error, read as it comes, line by line."""
-
-    def __init__(self, stream):
-        self.lines = []
-        self.changed = threading.Condition()
-        threading.Thread(target=self._read, args=(stream,), daemon=True).start()
-
-    def _read(self, stream):
-        try:
-            for line in stream:
-                with self.changed:
-                    self.lines.append(line.rstrip("\n"))
-                    self.changed.notify_all()
-        except (OSError, ValueError):
-            pass  # closed when the test ends
-
-    def wait_for(self, test, pattern, seconds=DECISION_SECONDS):
-        """The match of the first line (from the start) that matches `pattern`; fails after
-        `seconds` with every line read."""
-        deadline = time.monotonic() + seconds
-        with self.changed:
-            while True:
-                for line in self.lines:
-                    found = re.fullmatch(pattern, line)
-                    if found:
-                        return found
-                left = deadline - time.monotonic()
-                if left <= 0:
-                    test.fail(f"no line {pattern!r} on standard error after {seconds} s; "
-                              f"read: {self.lines}")
-                self.changed.wait(left)
-
-    def matching(self, pattern):
-        with self.changed:
-            return [line for line in self.lines if re.fullmatch(pattern, line)]
 
 
 class ChangingMonitorChecks(test_two_monitors.TwoMonitorChecks):
@@ -221,24 +181,29 @@ class LinuxChangingMonitors(ChangingMonitorChecks, unittest.TestCase):
                                 dict(self.env, VELTARION_DIAGNOSTICS="1"))
 
     def test_the_primary_moved_onto_a_monitor_of_another_size_decides_again(self):
-        """A laptop panel closed while a larger monitor stays: the primary window moves onto
-        that monitor, measures again at its size and decides again."""
-        large = (MONITOR[0], 0, 800, 600)
-        mode = self.server.add_mode("DUMMY1", (800, 600))
+        """A laptop panel closed while a large monitor stays: the primary window moves onto
+        that monitor, measures again at its size and decides again, as early as a window
+        that starts there: full-resolution frames at 1920x1080 on a software renderer settle
+        the smallest square within a few of them."""
+        large = (MONITOR[0], 0, 1920, 1080)
+        mode = self.server.add_mode("DUMMY1", (1920, 1080))
         self.server.change_monitors([LEFT, large], "--output", "DUMMY1", "--mode", mode,
                                     "--right-of", "DUMMY0")
         with self.launch_with_diagnostics() as launched:
-            lines = DiagnosticLines(launched.process.stderr)
+            lines = harness.DiagnosticLines(launched.process.stderr, DECISION_SECONDS)
             lines.wait_for(self, rf"Veltarion: window 1, 640x480: .*: {CHOICE}")
-            lines.wait_for(self, rf"Veltarion: window 2, 800x600: .*: {CHOICE}")
+            lines.wait_for(self, rf"Veltarion: window 2, 1920x1080: .*: {CHOICE}")
 
-            self.server.change_monitors([(0, 0, 800, 600)], "--output", "DUMMY0", "--off")
+            self.server.change_monitors([(0, 0, 1920, 1080)], "--output", "DUMMY0", "--off")
             self.assertEqual(len(self.wait_for_window_count(launched.process, 1)), 1)
-            lines.wait_for(self, r"Veltarion: window 1, 800x600: was 640x480, measuring again")
-            decided = lines.wait_for(self, rf"Veltarion: window 1, 800x600: .*: {CHOICE}")
+            lines.wait_for(self, r"Veltarion: window 1, 1920x1080: was 640x480, measuring again")
+            decided = lines.wait_for(
+                self, r"Veltarion: window 1, 1920x1080: (\d+) of 10 periods, .*: (.*)")
             print(f"\n{self.name}, moved: {decided.group(0)}", file=sys.stderr)
-            self.shows_clouds((0, 0, 800, 600))
-            self.press_key((0, 0, 800, 600))
+            self.assertLess(int(decided.group(1)), 4, decided.group(0))
+            self.assertEqual(decided.group(2), "square 256")
+            self.shows_clouds((0, 0, 1920, 1080))
+            self.press_key((0, 0, 1920, 1080))
             self.assert_all_end(launched.process)
 
     def test_a_monitor_given_a_wide_mode_decides_again_and_the_other_keeps_its_choice(self):
@@ -249,7 +214,7 @@ class LinuxChangingMonitors(ChangingMonitorChecks, unittest.TestCase):
         # of modes once, and would take the closest one it knows for a mode added later.
         mode = self.server.add_mode("DUMMY0", (1024, 576))
         with self.launch_with_diagnostics() as launched:
-            lines = DiagnosticLines(launched.process.stderr)
+            lines = harness.DiagnosticLines(launched.process.stderr, DECISION_SECONDS)
             lines.wait_for(self, rf"Veltarion: window 1, 640x480: .*: {CHOICE}")
             lines.wait_for(self, rf"Veltarion: window 2, 640x480: .*: {CHOICE}")
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -156,52 +157,124 @@ TEST(FrameRenderingTest, EveryFrameSetsProjectionViewSlotAndSkyModelMatrix) {
     EXPECT_EQ(uploads[1].values, (projection * scene.camera->view()).elements);
 }
 
+// A period sequence fed to one window: the first one is the warm-up, left out of the choice.
+// Hidden stands for a pause of drawing (a hidden window) between two periods.
+constexpr double Hidden = -1.0;
+
 struct DecisionCase {
-    double warmUpMs;  // the first period, which pays for the driver's shader compilation
-    double periodMs;  // every later one
+    const char* what;
     int width;
     int height;
+    std::vector<double> periodsMs;  // the last one repeats for as long as it takes
+    int decidingFrame;              // counted from the first frame, which starts the clock
     ResolutionMode mode;
     int size;
 };
 
-TEST(FrameRenderingTest, DecidesAfterTwelveFramesWithoutTheWarmUpAndTheThirteenthUsesTheChoice) {
+// Feeds the periods (after a first frame that only starts the clock) until the scene decides;
+// the number of the frame that decided, 0 when none did within 40 frames.
+int framesUntilDecided(SceneFixture& fixture, const std::vector<double>& periodsMs) {
+    fixture.frameAfter(0.0);
+    if (sceneVariables().resolutionDecided) return 1;
+    int frame = 1;
+    for (std::size_t next = 0; frame < 40; next = std::min(next + 1, periodsMs.size() - 1)) {
+        if (periodsMs[next] == Hidden) {
+            interruptFrameMeasurements();
+            fakes::sceneClockSeconds() += 5.0;  // counted in, it would call for the 256 square
+            interruptFrameMeasurements();
+            continue;
+        }
+        ++frame;
+        EXPECT_FALSE(fakes::drewOffscreen(fixture.frameAfter(periodsMs[next]))) << frame;
+        if (sceneVariables().resolutionDecided) return frame;
+    }
+    return 0;
+}
+
+TEST(FrameRenderingTest, DecidesOnceTheChoiceIsSettledAndChoosesAsTheFullCountWould) {
     const DecisionCase cases[] = {
-        {16.7, 16.7, 1920, 1080, ResolutionMode::Full, 1024},
-        {40.0, 40.0, 1920, 1080, ResolutionMode::Small, 1024},
-        {80.0, 80.0, 1920, 1080, ResolutionMode::Small, 512},
-        {200.0, 200.0, 1920, 1080, ResolutionMode::Small, 256},
-        // A slow first period would have pushed the mean of all eleven above 25 ms.
-        {176.0, 16.7, 1920, 1080, ResolutionMode::Full, 1024},
-        {1000.0, 24.9, 1920, 1080, ResolutionMode::Full, 1024},
-        // A quick first period does not pull a slow machine under a threshold either.
-        {1.0, 26.0, 1920, 1080, ResolutionMode::Small, 1024},
-        // A small preview window: the 256 square has more pixels, so it stays full.
-        {200.0, 200.0, 152, 112, ResolutionMode::Full, 1024},
-        {80.0, 80.0, 640, 480, ResolutionMode::Small, 512},
-        {40.0, 40.0, 640, 480, ResolutionMode::Full, 1024},
+        {"fast", 1920, 1080, {16.7}, 12, ResolutionMode::Full, 1024},
+        // Each threshold from either side: only the full count can tell.
+        {"under 25 ms", 1920, 1080, {24.9}, 12, ResolutionMode::Full, 1024},
+        {"over 25 ms", 1920, 1080, {25.1}, 12, ResolutionMode::Small, 1024},
+        {"under 50 ms", 1920, 1080, {49.9}, 12, ResolutionMode::Small, 1024},
+        {"over 50 ms", 1920, 1080, {50.1}, 12, ResolutionMode::Small, 512},
+        {"under 100 ms", 1920, 1080, {99.9}, 12, ResolutionMode::Small, 512},
+        // Only the tenth period takes the sum past 1000 ms.
+        {"over 100 ms", 1920, 1080, {100.1}, 12, ResolutionMode::Small, 256},
+        {"210 ms: five periods", 1920, 1080, {210.0}, 7, ResolutionMode::Small, 256},
+        {"550 ms: two periods", 1920, 1080, {550.0}, 4, ResolutionMode::Small, 256},
+        {"slow from the first period", 1920, 1080, {2000.0}, 3, ResolutionMode::Small, 256},
+        {"a slow first period then fast ones",
+         1920,
+         1080,
+         {500.0, 1500.0, 10.0},
+         3,
+         ResolutionMode::Small,
+         256},
+        {"a slow first period short of the sum",
+         1920,
+         1080,
+         {500.0, 900.0, 10.0},
+         12,
+         ResolutionMode::Small,
+         512},
+        // The warm-up pays for the shader compilation: however slow, it settles nothing.
+        {"a slow warm-up then fast ones",
+         1920,
+         1080,
+         {5000.0, 16.7},
+         12,
+         ResolutionMode::Full,
+         1024},
+        {"a quick warm-up then slow ones", 1920, 1080, {1.0, 400.0}, 5, ResolutionMode::Small, 256},
+        // After a pause the periods start over: the sum before it does not count.
+        {"slow, interrupted after one period",
+         1920,
+         1080,
+         {600.0, 600.0, Hidden, 600.0},
+         6,
+         ResolutionMode::Small,
+         256},
+        {"fast, interrupted",
+         1920,
+         1080,
+         {16.7, 16.7, 16.7, Hidden, 16.7},
+         15,
+         ResolutionMode::Full,
+         1024},
+        // No square has fewer pixels than a preview window: settled before any period.
+        {"a small preview", 152, 112, {200.0}, 1, ResolutionMode::Full, 1024},
+        {"640x480 at 40 ms", 640, 480, {40.0}, 12, ResolutionMode::Full, 1024},
+        {"640x480 at 80 ms", 640, 480, {80.0}, 12, ResolutionMode::Small, 512},
+        {"640x480 at 400 ms", 640, 480, {400.0}, 5, ResolutionMode::Small, 256},
     };
     for (const DecisionCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.warmUpMs << " then " << c.periodMs << " ms in "
-                                        << c.width << "x" << c.height);
-        SceneFixture fixture(c.width, c.height);
-        setupScene();
-        fixture.frameAfter(0.0);  // the first frame only starts the clock
-        EXPECT_FALSE(fakes::drewOffscreen(fixture.frameAfter(c.warmUpMs)));
-        for (int frame = 3; frame <= 11; ++frame) {
-            EXPECT_FALSE(fakes::drewOffscreen(fixture.frameAfter(c.periodMs))) << frame;
-            EXPECT_FALSE(sceneVariables().resolutionDecided) << frame;
+        SCOPED_TRACE(testing::Message() << c.what << " in " << c.width << "x" << c.height);
+        std::array<ResolutionChoice, 2> chosen{};
+        for (const bool onlyFullCount : {false, true}) {
+            decideOnlyFromTheFullCount(onlyFullCount);
+            SceneFixture fixture(c.width, c.height);
+            setupScene();
+            const int decidingFrame = framesUntilDecided(fixture, c.periodsMs);
+            if (!onlyFullCount) {
+                EXPECT_EQ(decidingFrame, c.decidingFrame);
+            }
+            EXPECT_NE(decidingFrame, 0);
+            chosen[onlyFullCount] = {sceneVariables().resolutionMode,
+                                     sceneVariables().cloudsTextureSize};
+            // The frame after the deciding one is the first drawn with the choice.
+            const std::vector<DrawState> next = fixture.frameAfter(c.periodsMs.back());
+            EXPECT_EQ(fakes::drewOffscreen(next), c.mode == ResolutionMode::Small);
+            ASSERT_FALSE(next.empty());
+            EXPECT_EQ(next.front().floatUniforms.at(DrawLocations::CloudsTextureSize),
+                      static_cast<double>(c.size));
         }
-        EXPECT_FALSE(fakes::drewOffscreen(fixture.frameAfter(c.periodMs)));
-        EXPECT_TRUE(sceneVariables().resolutionDecided);
-        EXPECT_EQ(sceneVariables().resolutionMode, c.mode);
-        EXPECT_EQ(sceneVariables().cloudsTextureSize, c.size);
-
-        const std::vector<DrawState> thirteenth = fixture.frameAfter(c.periodMs);
-        EXPECT_EQ(fakes::drewOffscreen(thirteenth), c.mode == ResolutionMode::Small);
-        ASSERT_FALSE(thirteenth.empty());
-        EXPECT_EQ(thirteenth.front().floatUniforms.at(DrawLocations::CloudsTextureSize),
-                  static_cast<double>(c.size));
+        decideOnlyFromTheFullCount(false);
+        EXPECT_EQ(chosen[0].mode, c.mode);
+        EXPECT_EQ(chosen[0].cloudsTextureSize, c.size);
+        EXPECT_EQ(chosen[1].mode, chosen[0].mode);
+        EXPECT_EQ(chosen[1].cloudsTextureSize, chosen[0].cloudsTextureSize);
     }
 }
 
@@ -293,7 +366,8 @@ TEST(FrameRenderingTest, AWindowOfAnotherSizeMeasuresAgainAndDecidesForThatSize)
     expectViewport(draws[0], 400, 300);
     EXPECT_EQ(sceneVariables().camera->projection().elements,
               perspective(50.0f, 400.0f / 300.0f, 0.1f, 1000.0f).elements);
-    for (int frame = 2; frame <= 11; ++frame) {
+    // After the warm-up, seven periods of 150 ms sum past 1000 ms: the 256 square is settled.
+    for (int frame = 2; frame <= 8; ++frame) {
         EXPECT_FALSE(fakes::drewOffscreen(fixture.frameAfter(150.0))) << frame;
         EXPECT_FALSE(sceneVariables().resolutionDecided) << frame;
     }

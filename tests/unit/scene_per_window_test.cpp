@@ -174,17 +174,22 @@ TEST(ScenePerWindowTest, TwoWindowsDrawnInTurnEachDecideAsTheyWouldAlone) {
         double otherCostMs;
         ResolutionChoice firstAlone;
         ResolutionChoice otherAlone;
+        int firstCostsCounted;  // costs after the warm-up that settle each choice
+        int otherCostsCounted;
     };
     constexpr ResolutionChoice Full{ResolutionMode::Full, 1024};
     constexpr ResolutionChoice Square1024{ResolutionMode::Small, 1024};
     constexpr ResolutionChoice Square512{ResolutionMode::Small, 512};
     constexpr ResolutionChoice Square256{ResolutionMode::Small, 256};
     const Case cases[] = {
-        {30.0, 30.0, Square1024, Square1024},  // two slow monitors: not halved by each other
-        {30.0, 8.0, Square1024, Full},         // a slow primary leaves a fast monitor alone
-        {8.0, 70.0, Full, Square512},
-        {120.0, 30.0, Square256, Square1024},
-        {5.0, 5.0, Full, Full},
+        // Two slow monitors: not halved by each other.
+        {30.0, 30.0, Square1024, Square1024, DecisionPeriodCount, DecisionPeriodCount},
+        // A slow primary leaves a fast monitor alone.
+        {30.0, 8.0, Square1024, Full, DecisionPeriodCount, DecisionPeriodCount},
+        {8.0, 70.0, Full, Square512, DecisionPeriodCount, DecisionPeriodCount},
+        // Nine costs of 120 ms sum past 1000 ms: the 256 square is settled a frame early.
+        {120.0, 30.0, Square256, Square1024, 9, DecisionPeriodCount},
+        {5.0, 5.0, Full, Full, DecisionPeriodCount, DecisionPeriodCount},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.firstCostMs << " ms and " << c.otherCostMs << " ms");
@@ -195,9 +200,12 @@ TEST(ScenePerWindowTest, TwoWindowsDrawnInTurnEachDecideAsTheyWouldAlone) {
         both.run();
         expectChoice(both.first(), c.firstAlone);
         expectChoice(both.other(), c.otherAlone);
-        // Drawings are waited for only while measuring: two per frame, for the twelve frames
-        // whose costs decide (a cost counts at the next frame, once no stop came between).
-        EXPECT_EQ(both.finishes(), 2u * 2u * (WarmUpPeriodCount + DecisionPeriodCount + 1));
+        // Drawings are waited for only while measuring: two per frame and window, for the
+        // frames whose costs decide (a cost counts at the next frame, once no stop came
+        // between).
+        const auto measuredFrames = [](int counted) { return WarmUpPeriodCount + counted + 1; };
+        EXPECT_EQ(both.finishes(),
+                  2u * (measuredFrames(c.firstCostsCounted) + measuredFrames(c.otherCostsCounted)));
     }
 }
 

@@ -10,7 +10,9 @@
 //                                                             stage, bare, in turn
 //   veltarion-bench cpu   --frames N                          ns per frame, no-op OpenGL
 //   veltarion-bench renderer                                  the driver's renderer string
-//   veltarion-bench run --seconds N                           the full-screen screensaver
+//   veltarion-bench run --seconds N [--full-count]            the full-screen screensaver
+//                                                             (--full-count: deciding only
+//                                                             after every measured period)
 // Each measurement prints one number on standard output (pair: the scene's, the bare
 // shaders' over the ray-marched size and the median ratio of frames taken in turn; band: the
 // band's, the whole square's and the median ratio band / whole; stages: the shipped stage's,
@@ -51,6 +53,7 @@ struct BenchOptions {
     int smallSide = 0;
     int frames = 0;
     int seconds = 0;
+    bool fullCount = false;
 };
 
 int usage(const std::string& error) {
@@ -63,7 +66,7 @@ int usage(const std::string& error) {
                  "       veltarion-bench stages --size WxH --frames N\n"
                  "       veltarion-bench cpu --frames N\n"
                  "       veltarion-bench renderer\n"
-                 "       veltarion-bench run --seconds N\n",
+                 "       veltarion-bench run --seconds N [--full-count]\n",
                  error.c_str());
     return UsageExit;
 }
@@ -73,11 +76,13 @@ bool parse(int argc, char** argv, BenchOptions& options, std::string& error) {
     options.kind = argv[1];
     if (options.kind == "renderer") return argc == 2 || (error = "renderer takes nothing", false);
     if (options.kind == "run") {
-        const auto seconds = argc == 4 && std::string(argv[2]) == "--seconds"
+        const bool fullCount = argc == 5 && std::string(argv[4]) == "--full-count";
+        const auto seconds = (argc == 4 || fullCount) && std::string(argv[2]) == "--seconds"
                                  ? tools::parsePositiveInt(argv[3])
                                  : std::nullopt;
-        if (!seconds) return error = "run takes --seconds N", false;
+        if (!seconds) return error = "run takes --seconds N [--full-count]", false;
         options.seconds = *seconds;
+        options.fullCount = fullCount;
         return true;
     }
     if (options.kind != "scene" && options.kind != "bare" && options.kind != "pair" &&
@@ -242,7 +247,10 @@ int main(int argc, char** argv) {
     std::string error;
     if (!parse(argc, argv, options, error)) return usage(error);
     // The screensaver opens its own window.
-    if (options.kind == "run") return tools::runWatchedScreensaver(options.seconds);
+    if (options.kind == "run") {
+        decideOnlyFromTheFullCount(options.fullCount);
+        return tools::runWatchedScreensaver(options.seconds);
+    }
 
     GLFWwindow* window = tools::openRenderWindow(options.width, options.height, "veltarion-bench");
     if (window == nullptr) return 1;

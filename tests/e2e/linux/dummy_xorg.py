@@ -24,6 +24,7 @@ MONITOR_SIZE = (640, 480)
 MODELINES = {
     (800, 600): "38.25 800 832 912 1024 600 603 607 624 -hsync +vsync",
     (1024, 576): "46.50 1024 1064 1160 1296 576 579 584 599 -hsync +vsync",
+    (1920, 1080): "173.00 1920 2048 2248 2576 1080 1083 1088 1120 -hsync +vsync",
 }
 
 # 640 x 480 at 60 Hz (VESA timings): the mode both outputs run at.

@@ -1,0 +1,71 @@
+"""The first seconds on a machine without a GPU: full screen at 1920x1080 on Mesa's software
+renderer, where a full-resolution frame takes about half a second, the screensaver settles on
+the smallest square within a few frames of launch, as its diagnostic lines on standard error
+(VELTARION_DIAGNOSTICS) show, and a key then ends it with exit code 0. The Linux program in
+Xvfb, and the Windows one under Wine."""
+
+import subprocess
+import sys
+import unittest
+
+import harness
+
+import test_windows_screensaver
+
+SCREEN = (1920, 1080)
+# A few full-resolution frames of 1920x1080 on a software renderer that other work shares.
+DECISION_SECONDS = 120
+DECISION = r"Veltarion: window 1, 1920x1080: (\d+) of 10 periods, ([\d.]+) ms on average " \
+           r"\(frame period\): (.*)"
+
+
+class SettlesEarly:
+    def assert_settles_early(self, lines):
+        decided = lines.wait_for(self, DECISION)
+        print(f"\n{decided.group(0)}", file=sys.stderr)
+        periods, average = int(decided.group(1)), float(decided.group(2))
+        self.assertGreaterEqual(periods, 1, "the first frame settles nothing")
+        self.assertLess(periods, 4, decided.group(0))
+        self.assertGreater(periods * average, 1000.0,
+                           "decided before the periods summed past ten times 100 ms")
+        self.assertEqual(decided.group(3), "square 256")
+
+
+class LinuxFirstSeconds(SettlesEarly, unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        harness.require(harness.LINUX_EXE)
+
+    def setUp(self):
+        self.xvfb = harness.Xvfb(*SCREEN).start()
+        self.env = self.xvfb.env(XDG_RUNTIME_DIR=harness.private_runtime_dir(),
+                                 VELTARION_DIAGNOSTICS="1")
+
+    def tearDown(self):
+        self.xvfb.stop()
+
+    def test_settles_on_the_smallest_square_within_a_few_frames(self):
+        with harness.Launched([str(harness.LINUX_EXE), "/s"], self.env) as launched:
+            self.assert_settles_early(
+                harness.DiagnosticLines(launched.process.stderr, DECISION_SECONDS))
+            windows = harness.wait_for_windows(self.env, "^Veltarion$", process=launched.process)
+            self.assertEqual(len(windows), 1)
+            harness.run(["xdotool", "key", "--window", str(windows[0]), "space"], self.env)
+            self.assertEqual(harness.wait_exit(launched.process, 30), 0)
+
+
+class WindowsFirstSeconds(SettlesEarly, test_windows_screensaver.WineSession):
+    @classmethod
+    def start_display(cls):
+        return harness.Xvfb(*SCREEN).start()
+
+    def test_settles_on_the_smallest_square_within_a_few_frames(self):
+        process = self.start(test_windows_screensaver.PROGRAM, "/s",
+                             env=dict(self.env, VELTARION_DIAGNOSTICS="1"),
+                             stderr=subprocess.PIPE, text=True)
+        self.assert_settles_early(harness.DiagnosticLines(process.stderr, DECISION_SECONDS))
+        self.assert_ends_promptly(process, lambda: self.send("Veltarion", "key"))
+
+
+if __name__ == "__main__":
+    unittest.main()
