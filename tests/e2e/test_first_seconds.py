@@ -63,6 +63,7 @@ class WindowsFirstSeconds(SettlesEarly, test_windows_screensaver.WineSession):
         process = self.start(test_windows_screensaver.PROGRAM, "/s",
                              env=dict(self.env, VELTARION_DIAGNOSTICS="1"),
                              stderr=subprocess.PIPE, text=True)
+        self.addCleanup(process.stderr.close)
         self.assert_settles_early(harness.DiagnosticLines(process.stderr, DECISION_SECONDS))
         self.assert_ends_promptly(process, lambda: self.send("Veltarion", "key"))
 
