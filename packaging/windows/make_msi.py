@@ -11,6 +11,10 @@ wixl (msitools) builds the package; msibuild then sets in its tables what wixl c
     of this version replaces the installed one instead of being installed beside it;
   - the condition of the component that sets the user's screensaver (wixl takes no
     Condition in a Component);
+  - SETSCREENSAVER among the secure properties, beside the upgrade ones wixl lists (wixl
+    takes no Secure in a Property): the package is per machine, so Windows Installer runs it
+    elevated, and the elevated side takes from the administrator's command line only the
+    public properties listed there;
   - the package code (the summary's revision number).
 Last, the summary's creation and save times (which wixl takes from the clock) are set to
 EPOCH, as is the file time in the cabinet, so the same inputs give the same bytes. The
@@ -53,6 +57,7 @@ KINDS = {
     },
 }
 SETSCREENSAVER_CONDITION = 'SETSCREENSAVER = "1"'
+SECURE_PROPERTIES = "SecureCustomProperties"
 # msidbUpgradeAttributesMigrateFeatures | msidbUpgradeAttributesVersionMaxInclusive
 SAME_VERSION_UPGRADE = 1 | 512
 
@@ -170,11 +175,30 @@ def set_summary_times(stream, epoch):
 
 
 def run(*command, cwd=None):
+    """Runs a tool, stopping on its failure: its standard output."""
     # In UTC: the cabinet stores file times as local times.
     result = subprocess.run(command, capture_output=True, text=True, cwd=cwd,
                             env=dict(os.environ, TZ="UTC"))
     if result.returncode != 0:
         raise SystemExit(f"make_msi: {' '.join(command)} failed:\n{result.stdout}{result.stderr}")
+    return result.stdout
+
+
+def secure_properties_query(package, name):
+    """The query that adds a property to the package's secure properties, keeping those
+    already listed."""
+    exported = run("msiinfo", "export", str(package), "Property")
+    # Column names, column types and the table's key come before the rows.
+    rows = dict(line.split("\t", 1) for line in exported.splitlines()[3:] if "\t" in line)
+    listed = rows.get(SECURE_PROPERTIES)
+    if listed is None:
+        return ("INSERT INTO `Property` (`Property`, `Value`) "
+                f"VALUES ('{SECURE_PROPERTIES}', '{name}')")
+    names = listed.split(";")
+    if name not in names:
+        names.append(name)
+    return (f"UPDATE `Property` SET `Value` = '{';'.join(names)}' "
+            f"WHERE `Property` = '{SECURE_PROPERTIES}'")
 
 
 def check_version(version):
@@ -224,6 +248,7 @@ def build(arch, program, version, epoch, out):
             "'WIX_UPGRADE_DETECTED')",
             f"UPDATE `Component` SET `Condition` = '{SETSCREENSAVER_CONDITION}' "
             "WHERE `Component` = 'UserScreensaver'",
+            secure_properties_query(built, "SETSCREENSAVER"),
         ]
         for query in queries:
             run("msibuild", str(built), "-q", query)

@@ -157,6 +157,19 @@ class WindowsInstallerPackages(unittest.TestCase):
                 self.assertIn(package(kind["other"]).name, conditions[expected])
                 self.assertIn(f"{kind['bits']}-bit Windows", conditions[expected])
 
+    def test_what_the_client_passes_to_the_elevated_install_is_secure(self):
+        # Per machine, the package runs elevated, which takes from the command line and from
+        # the client's FindRelatedProducts only the public properties listed as secure.
+        for arch in KINDS:
+            with self.subTest(arch=arch):
+                msi = package(arch)
+                properties = {row["Property"]: row["Value"] for row in table(msi, "Property")}
+                listed = properties.get("SecureCustomProperties", "").split(";")
+                self.assertIn("SETSCREENSAVER", listed)
+                for row in table(msi, "Upgrade"):
+                    self.assertIn(row["ActionProperty"], listed)
+                self.assertEqual(len(listed), len(set(listed)), f"each once: {listed}")
+
     def test_each_package_holds_the_build_with_its_file_version(self):
         for arch in KINDS:
             with self.subTest(arch=arch), tempfile.TemporaryDirectory() as unpacked:
