@@ -9,6 +9,7 @@ import re
 import shutil
 import subprocess
 import tempfile
+import threading
 import time
 from pathlib import Path
 
@@ -237,6 +238,49 @@ class Launched:
         for stream in (self.process.stdout, self.process.stderr):
             if stream:
                 stream.close()
+
+
+# A dozen frames at full resolution on a shared software renderer: the screensaver's first
+# resolution decision (VELTARION_DIAGNOSTICS) comes within this.
+DECISION_SECONDS = 120
+
+
+class DiagnosticLines:
+    """The screensaver's standard error, read as it comes, line by line."""
+
+    def __init__(self, stream):
+        self.lines = []
+        self.changed = threading.Condition()
+        threading.Thread(target=self._read, args=(stream,), daemon=True).start()
+
+    def _read(self, stream):
+        try:
+            for line in stream:
+                with self.changed:
+                    self.lines.append(line.rstrip("\n"))
+                    self.changed.notify_all()
+        except (OSError, ValueError):
+            pass  # closed when the test ends
+
+    def wait_for(self, test, pattern, seconds=DECISION_SECONDS):
+        """The match of the first line (from the start) that matches `pattern`; fails after
+        `seconds` with every line read."""
+        deadline = time.monotonic() + seconds
+        with self.changed:
+            while True:
+                for line in self.lines:
+                    found = re.fullmatch(pattern, line)
+                    if found:
+                        return found
+                left = deadline - time.monotonic()
+                if left <= 0:
+                    test.fail(f"no line {pattern!r} on standard error after {seconds} s; "
+                              f"read: {self.lines}")
+                self.changed.wait(left)
+
+    def matching(self, pattern):
+        with self.changed:
+            return [line for line in self.lines if re.fullmatch(pattern, line)]
 
 
 def private_runtime_dir():

@@ -10,10 +10,7 @@ again and decides its resolution again, which the program's diagnostic lines on 
 error (VELTARION_DIAGNOSTICS) show.
 """
 
-import re
 import sys
-import threading
-import time
 import unittest
 
 import harness
@@ -27,46 +24,7 @@ MODE = f"{MONITOR[0]}x{MONITOR[1]}"
 LEFT = (0, 0, *MONITOR)
 RIGHT = (MONITOR[0], 0, *MONITOR)
 CHANGE_SECONDS = 60  # a changed monitor's window opens or closes within this
-DECISION_SECONDS = 120  # a dozen frames at full resolution on a shared software renderer
 CHOICE = r"(full resolution|square \d+)"
-
-
-class DiagnosticLines:
-    """The screensaver's standard error, read as it comes, line by line."""
-
-    def __init__(self, stream):
-        self.lines = []
-        self.changed = threading.Condition()
-        threading.Thread(target=self._read, args=(stream,), daemon=True).start()
-
-    def _read(self, stream):
-        try:
-            for line in stream:
-                with self.changed:
-                    self.lines.append(line.rstrip("\n"))
-                    self.changed.notify_all()
-        except (OSError, ValueError):
-            pass  # closed when the test ends
-
-    def wait_for(self, test, pattern, seconds=DECISION_SECONDS):
-        """The match of the first line (from the start) that matches `pattern`; fails after
-        `seconds` with every line read."""
-        deadline = time.monotonic() + seconds
-        with self.changed:
-            while True:
-                for line in self.lines:
-                    found = re.fullmatch(pattern, line)
-                    if found:
-                        return found
-                left = deadline - time.monotonic()
-                if left <= 0:
-                    test.fail(f"no line {pattern!r} on standard error after {seconds} s; "
-                              f"read: {self.lines}")
-                self.changed.wait(left)
-
-    def matching(self, pattern):
-        with self.changed:
-            return [line for line in self.lines if re.fullmatch(pattern, line)]
 
 
 class ChangingMonitorChecks(test_two_monitors.TwoMonitorChecks):
@@ -228,7 +186,7 @@ class LinuxChangingMonitors(ChangingMonitorChecks, unittest.TestCase):
         self.server.change_monitors([LEFT, large], "--output", "DUMMY1", "--mode", mode,
                                     "--right-of", "DUMMY0")
         with self.launch_with_diagnostics() as launched:
-            lines = DiagnosticLines(launched.process.stderr)
+            lines = harness.DiagnosticLines(launched.process.stderr)
             lines.wait_for(self, rf"Veltarion: window 1, 640x480: .*: {CHOICE}")
             lines.wait_for(self, rf"Veltarion: window 2, 800x600: .*: {CHOICE}")
 
@@ -249,7 +207,7 @@ class LinuxChangingMonitors(ChangingMonitorChecks, unittest.TestCase):
         # of modes once, and would take the closest one it knows for a mode added later.
         mode = self.server.add_mode("DUMMY0", (1024, 576))
         with self.launch_with_diagnostics() as launched:
-            lines = DiagnosticLines(launched.process.stderr)
+            lines = harness.DiagnosticLines(launched.process.stderr)
             lines.wait_for(self, rf"Veltarion: window 1, 640x480: .*: {CHOICE}")
             lines.wait_for(self, rf"Veltarion: window 2, 640x480: .*: {CHOICE}")
 
