@@ -22,11 +22,16 @@ endfunction()
 
 file(MAKE_DIRECTORY ${VELTARION_PACKAGING_OUT})
 configure_file(${VELTARION_PACKAGING_DIR}/veltarion.6 ${VELTARION_PACKAGING_OUT}/veltarion.6 @ONLY)
+configure_file(${VELTARION_PACKAGING_DIR}/veltarion-idle.1 ${VELTARION_PACKAGING_OUT}/veltarion-idle.1
+               @ONLY)
 configure_file(${VELTARION_PACKAGING_DIR}/changelog.in ${VELTARION_PACKAGING_OUT}/changelog @ONLY)
 veltarion_gzip_file(${VELTARION_PACKAGING_OUT}/veltarion.6 ${VELTARION_PACKAGING_OUT}/veltarion.6.gz)
+veltarion_gzip_file(${VELTARION_PACKAGING_OUT}/veltarion-idle.1
+                    ${VELTARION_PACKAGING_OUT}/veltarion-idle.1.gz)
 veltarion_gzip_file(${VELTARION_PACKAGING_OUT}/changelog ${VELTARION_PACKAGING_OUT}/changelog.gz)
 add_custom_target(veltarion_package_docs ALL
                   DEPENDS ${VELTARION_PACKAGING_OUT}/veltarion.6.gz
+                          ${VELTARION_PACKAGING_OUT}/veltarion-idle.1.gz
                           ${VELTARION_PACKAGING_OUT}/changelog.gz)
 
 set(VELTARION_HACK_DIR ${CMAKE_INSTALL_LIBEXECDIR}/xscreensaver)
@@ -39,6 +44,10 @@ if(VELTARION_WAYLAND_PROGRAM)
           PERMISSIONS ${VELTARION_PROGRAM_PERMISSIONS})
   list(APPEND VELTARION_PROGRAMS ${CMAKE_INSTALL_LIBEXECDIR}/veltarion/veltarion-wayland)
 endif()
+# The GNOME idle hook, a command of the user's; veltarion is beside it in bin/.
+install(TARGETS veltarion_idle RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+        PERMISSIONS ${VELTARION_PROGRAM_PERMISSIONS})
+list(APPEND VELTARION_PROGRAMS ${CMAKE_INSTALL_BINDIR}/veltarion-idle)
 # A stripped install (cpack's) also drops the sections that dh_strip drops: the compilers'
 # version notes in .comment and .note say nothing at run time.
 foreach(program IN LISTS VELTARION_PROGRAMS)
@@ -61,8 +70,14 @@ install(FILES ${VELTARION_PACKAGING_DIR}/veltarion.xml
 install(FILES ${VELTARION_PACKAGING_DIR}/veltarion.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications/screensavers
         PERMISSIONS ${VELTARION_DATA_PERMISSIONS})
+# The idle hook's autostart entry, kept out of every autostart folder: each user who wants it
+# copies it into ~/.config/autostart/.
+install(FILES ${VELTARION_PACKAGING_DIR}/veltarion-idle.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/veltarion PERMISSIONS ${VELTARION_DATA_PERMISSIONS})
 install(FILES ${VELTARION_PACKAGING_OUT}/veltarion.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6
         PERMISSIONS ${VELTARION_DATA_PERMISSIONS})
+install(FILES ${VELTARION_PACKAGING_OUT}/veltarion-idle.1.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 PERMISSIONS ${VELTARION_DATA_PERMISSIONS})
 install(FILES ${VELTARION_PACKAGING_DIR}/copyright ${VELTARION_PACKAGING_OUT}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/veltarion PERMISSIONS ${VELTARION_DATA_PERMISSIONS})
 
@@ -78,7 +93,8 @@ string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
        "An endless flight through a layer of volumetric clouds with the sun low on\n"
        "the horizon, ray-marched per pixel in an OpenGL fragment shader. It runs as\n"
        "an xscreensaver hack (also under xsecurelock) or full screen on its own,\n"
-       "on X11 and on Wayland compositors (from an idle daemon such as swayidle).")
+       "on X11 and on Wayland compositors (from an idle daemon such as swayidle,\n"
+       "or in GNOME from its own idle hook, veltarion-idle).")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Orvanta <support@orvanta.com>")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.orvanta.com")
 set(CPACK_DEBIAN_PACKAGE_SECTION x11)

@@ -2,8 +2,8 @@
 to run as root) with a private runtime directory: sway on wlroots' headless backend (outputs
 made with `swaymsg create_output`), sway on wlroots' X11 backend inside Xvfb (whose outputs
 can be taken away: the headless backend of wlroots 0.15 can neither disable nor remove one),
-and weston, headless (no input devices at all) or inside Xvfb (a seat fed from the X
-server's keyboard and pointer).
+weston, headless (no input devices at all) or inside Xvfb (a seat fed from the X
+server's keyboard and pointer), and GNOME's mutter, headless on a private session bus.
 
 Software rendering everywhere (pixman in the compositor, Mesa llvmpipe in the program)."""
 
@@ -31,6 +31,16 @@ def user_runtime_dir():
     os.chown(path, account.pw_uid, account.pw_gid)
     os.chmod(path, 0o700)
     return path
+
+
+def end_process_group(process):
+    """Ends a process started in a session of its own (with the test user's programs that
+    runuser started in it): SIGTERM, then SIGKILL after ten seconds."""
+    if process is not None and process.poll() is None:
+        os.killpg(process.pid, signal.SIGTERM)
+        if harness.wait_exit(process, 10) is None:
+            os.killpg(process.pid, signal.SIGKILL)
+            process.wait()
 
 
 def missing_programs(*names):
@@ -95,11 +105,7 @@ class Compositor:
         return harness.Launched(self.client(*command, **extra), None)
 
     def stop(self):
-        if self.process is not None and self.process.poll() is None:
-            os.killpg(self.process.pid, signal.SIGTERM)
-            if harness.wait_exit(self.process, 10) is None:
-                os.killpg(self.process.pid, signal.SIGKILL)
-                self.process.wait()
+        end_process_group(self.process)
         shutil.rmtree(self.runtime, ignore_errors=True)
 
     def shot_path(self, name):
@@ -218,6 +224,77 @@ class Weston(Compositor):
         if not taken:
             return None
         return self.keep(taken[-1], name)
+
+
+class SessionBus:
+    """A private `dbus-daemon --session` of the test user, listening in `runtime`."""
+
+    def __init__(self, runtime):
+        self.runtime = runtime
+        self.socket = Path(runtime) / "bus"
+        self.address = f"unix:path={self.socket}"
+        self.process = None
+
+    def start(self):
+        environment = {"XDG_RUNTIME_DIR": self.runtime, "HOME": self.runtime}
+        self.process = subprocess.Popen(
+            harness.as_user(USER, environment, "dbus-daemon", "--session", "--nofork",
+                            f"--address={self.address}"),
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
+        if harness.poll_until(self.socket.exists, START_SECONDS, self.process) is None:
+            self.stop()
+            raise RuntimeError("dbus-daemon did not start")
+        return self
+
+    def stop(self):
+        end_process_group(self.process)
+
+
+class Mutter(Compositor):
+    """GNOME's compositor, headless with one virtual monitor of the given size, on a session
+    bus of its own (where it publishes its idle monitor). It answers ResetIdletime, the
+    user's activity as far as its idle monitor is concerned, only when started with
+    MUTTER_DEBUG_RESET_IDLETIME."""
+
+    IDLE_MONITOR = ("--dest", "org.gnome.Mutter.IdleMonitor", "--object-path",
+                    "/org/gnome/Mutter/IdleMonitor/Core")
+
+    def __init__(self, size):
+        width, height = size
+        super().__init__(["mutter", "--headless", "--wayland", "--no-x11",
+                          "--virtual-monitor", f"{width}x{height}"])
+        self.bus = SessionBus(self.runtime)
+        self.extra.update({"DBUS_SESSION_BUS_ADDRESS": self.bus.address,
+                           "MUTTER_DEBUG_RESET_IDLETIME": "1"})
+
+    def start(self):
+        self.bus.start()
+        super().start()
+        if harness.poll_until(lambda: self.name_owned("org.gnome.Mutter.IdleMonitor"),
+                              START_SECONDS, self.process) is None:
+            self.stop()
+            raise RuntimeError(f"mutter published no idle monitor: {self.log_tail()}")
+        return self
+
+    def call(self, *arguments):
+        """`gdbus call` on the session bus; its output, or None when the call failed."""
+        result = self.run("gdbus", "call", "--session", *arguments)
+        return result.stdout.strip() if result.returncode == 0 else None
+
+    def name_owned(self, name):
+        return self.call("--dest", "org.freedesktop.DBus", "--object-path",
+                         "/org/freedesktop/DBus", "--method",
+                         "org.freedesktop.DBus.NameHasOwner", name) == "(true,)"
+
+    def reset_idle_time(self):
+        """The user's activity, as mutter's idle monitor sees it."""
+        if self.call(*self.IDLE_MONITOR, "--method",
+                     "org.gnome.Mutter.IdleMonitor.ResetIdletime") is None:
+            raise AssertionError("mutter refused ResetIdletime")
+
+    def stop(self):
+        super().stop()
+        self.bus.stop()
 
 
 def wait_clouds(look, process, seconds=90):

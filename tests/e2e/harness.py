@@ -240,6 +240,49 @@ class Launched:
                 stream.close()
 
 
+# A dozen frames at full resolution on a shared software renderer: the screensaver's first
+# resolution decision (VELTARION_DIAGNOSTICS) comes within this.
+DECISION_SECONDS = 120
+
+
+class DiagnosticLines:
+    """The screensaver's standard error, read as it comes, line by line."""
+
+    def __init__(self, stream):
+        self.lines = []
+        self.changed = threading.Condition()
+        threading.Thread(target=self._read, args=(stream,), daemon=True).start()
+
+    def _read(self, stream):
+        try:
+            for line in stream:
+                with self.changed:
+                    self.lines.append(line.rstrip("\n"))
+                    self.changed.notify_all()
+        except (OSError, ValueError):
+            pass  # closed when the test ends
+
+    def wait_for(self, test, pattern, seconds=DECISION_SECONDS):
+        """The match of the first line (from the start) that matches `pattern`; fails after
+        `seconds` with every line read."""
+        deadline = time.monotonic() + seconds
+        with self.changed:
+            while True:
+                for line in self.lines:
+                    found = re.fullmatch(pattern, line)
+                    if found:
+                        return found
+                left = deadline - time.monotonic()
+                if left <= 0:
+                    test.fail(f"no line {pattern!r} on standard error after {seconds} s; "
+                              f"read: {self.lines}")
+                self.changed.wait(left)
+
+    def matching(self, pattern):
+        with self.changed:
+            return [line for line in self.lines if re.fullmatch(pattern, line)]
+
+
 def private_runtime_dir():
     """A fresh XDG_RUNTIME_DIR (mode 0700), so nothing a test's programs keep there meets
     another test's. (The single-instance marker is kept apart by each test's own display.)"""
@@ -324,43 +367,3 @@ def paired_columns_share(path):
             total += 1
             same += row[3 * x:3 * x + 3] == row[3 * x + 3:3 * x + 6]
     return same / total if total else 0.0
-
-
-class DiagnosticLines:
-    """The screensaver's standard error, read as it comes, line by line."""
-
-    def __init__(self, stream, seconds):
-        self.seconds = seconds  # how long wait_for waits unless told
-        self.lines = []
-        self.changed = threading.Condition()
-        threading.Thread(target=self._read, args=(stream,), daemon=True).start()
-
-    def _read(self, stream):
-        try:
-            for line in stream:
-                with self.changed:
-                    self.lines.append(line.rstrip("\n"))
-                    self.changed.notify_all()
-        except (OSError, ValueError):
-            pass  # closed when the test ends
-
-    def wait_for(self, test, pattern, seconds=None):
-        """The match of the first line (from the start) that matches `pattern`; fails after
-        `seconds` with every line read."""
-        seconds = seconds or self.seconds
-        deadline = time.monotonic() + seconds
-        with self.changed:
-            while True:
-                for line in self.lines:
-                    found = re.fullmatch(pattern, line)
-                    if found:
-                        return found
-                left = deadline - time.monotonic()
-                if left <= 0:
-                    test.fail(f"no line {pattern!r} on standard error after {seconds} s; "
-                              f"read: {self.lines}")
-                self.changed.wait(left)
-
-    def matching(self, pattern):
-        with self.changed:
-            return [line for line in self.lines if re.fullmatch(pattern, line)]

@@ -11,7 +11,6 @@ error (VELTARION_DIAGNOSTICS) show.
 """
 
 import sys
-import time
 import unittest
 
 import harness
@@ -25,7 +24,6 @@ MODE = f"{MONITOR[0]}x{MONITOR[1]}"
 LEFT = (0, 0, *MONITOR)
 RIGHT = (MONITOR[0], 0, *MONITOR)
 CHANGE_SECONDS = 60  # a changed monitor's window opens or closes within this
-DECISION_SECONDS = 120  # a dozen frames at full resolution on a shared software renderer
 CHOICE = r"(full resolution|square \d+)"
 
 
@@ -190,7 +188,7 @@ class LinuxChangingMonitors(ChangingMonitorChecks, unittest.TestCase):
         self.server.change_monitors([LEFT, large], "--output", "DUMMY1", "--mode", mode,
                                     "--right-of", "DUMMY0")
         with self.launch_with_diagnostics() as launched:
-            lines = harness.DiagnosticLines(launched.process.stderr, DECISION_SECONDS)
+            lines = harness.DiagnosticLines(launched.process.stderr)
             lines.wait_for(self, rf"Veltarion: window 1, 640x480: .*: {CHOICE}")
             lines.wait_for(self, rf"Veltarion: window 2, 1920x1080: .*: {CHOICE}")
 
@@ -214,7 +212,7 @@ class LinuxChangingMonitors(ChangingMonitorChecks, unittest.TestCase):
         # of modes once, and would take the closest one it knows for a mode added later.
         mode = self.server.add_mode("DUMMY0", (1024, 576))
         with self.launch_with_diagnostics() as launched:
-            lines = harness.DiagnosticLines(launched.process.stderr, DECISION_SECONDS)
+            lines = harness.DiagnosticLines(launched.process.stderr)
             lines.wait_for(self, rf"Veltarion: window 1, 640x480: .*: {CHOICE}")
             lines.wait_for(self, rf"Veltarion: window 2, 640x480: .*: {CHOICE}")
 

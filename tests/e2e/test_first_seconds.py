@@ -13,8 +13,6 @@ import harness
 import test_windows_screensaver
 
 SCREEN = (1920, 1080)
-# A few full-resolution frames of 1920x1080 on a software renderer that other work shares.
-DECISION_SECONDS = 120
 DECISION = r"Veltarion: window 1, 1920x1080: (\d+) of 10 periods, ([\d.]+) ms on average " \
            r"\(frame period\): (.*)"
 
@@ -47,7 +45,7 @@ class LinuxFirstSeconds(SettlesEarly, unittest.TestCase):
     def test_settles_on_the_smallest_square_within_a_few_frames(self):
         with harness.Launched([str(harness.LINUX_EXE), "/s"], self.env) as launched:
             self.assert_settles_early(
-                harness.DiagnosticLines(launched.process.stderr, DECISION_SECONDS))
+                harness.DiagnosticLines(launched.process.stderr))
             windows = harness.wait_for_windows(self.env, "^Veltarion$", process=launched.process)
             self.assertEqual(len(windows), 1)
             harness.run(["xdotool", "key", "--window", str(windows[0]), "space"], self.env)
@@ -64,7 +62,7 @@ class WindowsFirstSeconds(SettlesEarly, test_windows_screensaver.WineSession):
                              env=dict(self.env, VELTARION_DIAGNOSTICS="1"),
                              stderr=subprocess.PIPE, text=True)
         self.addCleanup(process.stderr.close)
-        self.assert_settles_early(harness.DiagnosticLines(process.stderr, DECISION_SECONDS))
+        self.assert_settles_early(harness.DiagnosticLines(process.stderr))
         self.assert_ends_promptly(process, lambda: self.send("Veltarion", "key"))
 
 

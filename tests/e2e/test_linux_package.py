@@ -1,11 +1,13 @@
 """The Debian package that scripts/package builds: its files where xscreensaver and Debian
 expect them, its control fields, the version from the one place it is kept, a program built
-with Debian's hardening, file times from the last commit, and the installed program handing
-a full-screen launch in a Wayland session over to the installed Wayland program."""
+with Debian's hardening, file times from the last commit, the installed program handing
+a full-screen launch in a Wayland session over to the installed Wayland program, and the
+installed GNOME idle hook starting the installed screensaver."""
 
 import io
 import os
 import re
+import signal
 import subprocess
 import tarfile
 import tempfile
@@ -42,14 +44,19 @@ class Package(unittest.TestCase):
             "/usr/bin/veltarion",
             "/usr/libexec/veltarion/saver_veltarion",
             "/usr/libexec/veltarion/veltarion-wayland",
+            "/usr/bin/veltarion-idle",
+            "/usr/share/veltarion/veltarion-idle.desktop",
             "/usr/share/xscreensaver/config/veltarion.xml",
             "/usr/share/applications/screensavers/veltarion.desktop",
             "/usr/share/man/man6/veltarion.6.gz",
+            "/usr/share/man/man1/veltarion-idle.1.gz",
             "/usr/share/doc/veltarion/copyright",
             "/usr/share/doc/veltarion/changelog.gz",
         })
         self.assertEqual(entries["/usr/libexec/xscreensaver/veltarion"][0], "-rwxr-xr-x")
         self.assertEqual(entries["/usr/libexec/veltarion/veltarion-wayland"][0], "-rwxr-xr-x")
+        self.assertEqual(entries["/usr/bin/veltarion-idle"][0], "-rwxr-xr-x")
+        self.assertEqual(entries["/usr/share/veltarion/veltarion-idle.desktop"][0], "-rw-r--r--")
         self.assertTrue(entries["/usr/bin/veltarion"][2].endswith(
             "-> ../libexec/xscreensaver/veltarion"))
         self.assertTrue(all(owner == "root/root" for _, owner, _ in entries.values()))
@@ -76,13 +83,31 @@ class Package(unittest.TestCase):
                          "TryExec=/usr/libexec/xscreensaver/veltarion",
                          "Categories=Screensaver;"):
                 self.assertIn(line, desktop.splitlines())
-            manual = subprocess.run(
-                ["man", "--warnings", "-l", str(root / "usr/share/man/man6/veltarion.6.gz")],
-                capture_output=True, text=True, env={"MANWIDTH": "80", "PATH": "/usr/bin:/bin"})
-            self.assertEqual(manual.stderr, "")
+            manual = self.manual(root / "usr/share/man/man6/veltarion.6.gz")
             for text in ("--window-id", "XSCREENSAVER_WINDOW", "EXIT STATUS", "SIGTERM",
-                         f"Veltarion {self.version}"):
-                self.assertIn(text, manual.stdout)
+                         f"Veltarion {self.version}", "veltarion-idle(1)"):
+                self.assertIn(text, manual)
+            # The idle hook's page, and its autostart entry: for GNOME alone, started from
+            # where the package puts the program.
+            manual = self.manual(root / "usr/share/man/man1/veltarion-idle.1.gz")
+            for text in ("org.gnome.Mutter.IdleMonitor", "EXIT STATUS", "Screen Blank",
+                         "~/.config/autostart/", f"Veltarion {self.version}"):
+                self.assertIn(text, manual)
+            entry = (root / "usr/share/veltarion/veltarion-idle.desktop").read_text().splitlines()
+            for line in ("[Desktop Entry]", "Type=Application", "Exec=/usr/bin/veltarion-idle 240",
+                         "TryExec=/usr/bin/veltarion-idle", "OnlyShowIn=GNOME;"):
+                self.assertIn(line, entry)
+            validation = subprocess.run(
+                ["desktop-file-validate", str(root / "usr/share/veltarion/veltarion-idle.desktop")],
+                capture_output=True, text=True)
+            self.assertEqual(validation.returncode, 0, validation.stdout + validation.stderr)
+
+    def manual(self, page):
+        """The page as man shows it, 80 columns wide; man must warn of nothing."""
+        shown = subprocess.run(["man", "--warnings", "-l", str(page)], capture_output=True,
+                               text=True, env={"MANWIDTH": "80", "PATH": "/usr/bin:/bin"})
+        self.assertEqual(shown.stderr, "", page)
+        return shown.stdout
 
     def test_lintian_finds_no_error(self):
         result = subprocess.run(["lintian", "--fail-on", "error", str(self.deb)],
@@ -106,7 +131,7 @@ class Package(unittest.TestCase):
         with tempfile.TemporaryDirectory() as unpacked:
             subprocess.run(["dpkg-deb", "-x", str(self.deb), unpacked], check=True)
             for path in ("usr/libexec/xscreensaver/veltarion",
-                         "usr/libexec/veltarion/veltarion-wayland"):
+                         "usr/libexec/veltarion/veltarion-wayland", "usr/bin/veltarion-idle"):
                 with self.subTest(path):
                     self.assert_hardened_and_stripped(Path(unpacked) / path)
 
@@ -143,8 +168,9 @@ if __name__ == "__main__":
     unittest.main()
 
 
-class PackagedWaylandProgram(unittest.TestCase):
-    """The package's programs, unpacked as installed, in headless sway."""
+class Unpacked:
+    """The package unpacked as installed into a folder that the compositors' test user can
+    read; `start_or_skip` starts a compositor, stopped after the test."""
 
     @classmethod
     def setUpClass(cls):
@@ -154,15 +180,24 @@ class PackagedWaylandProgram(unittest.TestCase):
     def setUp(self):
         self.unpacked = tempfile.mkdtemp(prefix="veltarion-deb-")
         os.chmod(self.unpacked, 0o755)
+        self.addCleanup(subprocess.run, ["rm", "-rf", self.unpacked], check=True)
         subprocess.run(["dpkg-deb", "-x", str(self.deb), self.unpacked], check=True)
-        try:
-            self.compositor = compositors.Sway([(320, 240)]).start()
-        except RuntimeError as error:
-            raise unittest.SkipTest(f"sway cannot start here: {error}")
 
-    def tearDown(self):
-        self.compositor.stop()
-        subprocess.run(["rm", "-rf", self.unpacked], check=True)
+    def start_or_skip(self, compositor):
+        try:
+            started = compositor.start()
+        except RuntimeError as error:
+            raise unittest.SkipTest(f"{compositor.command[0]} cannot start here: {error}")
+        self.addCleanup(started.stop)
+        return started
+
+
+class PackagedWaylandProgram(Unpacked, unittest.TestCase):
+    """The package's programs, unpacked as installed, in headless sway."""
+
+    def setUp(self):
+        super().setUp()
+        self.compositor = self.start_or_skip(compositors.Sway([(320, 240)]))
 
     def test_full_screen_runs_the_installed_wayland_program(self):
         root = Path(self.unpacked)
@@ -175,3 +210,23 @@ class PackagedWaylandProgram(unittest.TestCase):
             self.assertIsNotNone(compositors.wait_clouds(
                 lambda: self.compositor.screenshot(output, "package-wayland.png"),
                 launched.process), "no clouds")
+
+
+class PackagedGnomeIdleHook(Unpacked, unittest.TestCase):
+    """The package's idle hook, unpacked as installed, in headless mutter: it starts the
+    veltarion installed beside it, which hands over to the installed Wayland program."""
+
+    def setUp(self):
+        super().setUp()
+        self.session = self.start_or_skip(compositors.Mutter((320, 240)))
+
+    def test_the_installed_hook_starts_the_installed_screensaver(self):
+        root = Path(self.unpacked)
+        wayland = root / "usr/libexec/veltarion/veltarion-wayland"
+        self.session.reset_idle_time()
+        with self.session.launch(str(root / "usr/bin/veltarion-idle"), "3") as hook:
+            started = harness.poll_until(lambda: harness.processes_running(wayland), 60,
+                                         hook.process)
+            self.assertTrue(started, "the installed veltarion-wayland did not start")
+            for pid in started:
+                os.kill(pid, signal.SIGTERM)

@@ -8,25 +8,11 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/linux/sibling_program.h"
+
 namespace veltarion::platform::posix {
 
 namespace {
-
-constexpr const char* WaylandProgramName = "veltarion-wayland";
-
-// Found from this executable's own place, never from PATH or the environment: what runs
-// instead of us is what was installed with us.
-std::string waylandProgramPath() {
-    std::error_code error;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) return {};
-    const std::filesystem::path directory = self.parent_path();
-    for (const auto& candidate :
-         {directory / WaylandProgramName, directory / ".." / "veltarion" / WaylandProgramName}) {
-        if (::access(candidate.c_str(), X_OK) == 0) return candidate.string();
-    }
-    return {};
-}
 
 // The compositor's socket as libwayland finds it: WAYLAND_DISPLAY itself when it is a path,
 // else that name in XDG_RUNTIME_DIR. A name left behind by a compositor that has gone
@@ -47,7 +33,9 @@ bool compositorListening(const char* display) {
 void handOverToWaylandProgram(char** argv) {
     const char* compositor = std::getenv("WAYLAND_DISPLAY");
     if (compositor == nullptr || *compositor == '\0' || !compositorListening(compositor)) return;
-    const std::string program = waylandProgramPath();
+    // Beside the program in the build tree, in ../veltarion/ as installed.
+    const std::string program =
+        siblingProgramPath({"veltarion-wayland", "../veltarion/veltarion-wayland"});
     if (program.empty()) return;
     std::vector<char*> arguments{const_cast<char*>(program.c_str())};
     for (char** argument = argv + 1; *argument != nullptr; ++argument) {

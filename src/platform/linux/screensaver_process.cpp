@@ -1,0 +1,49 @@
+#include "platform/linux/screensaver_process.h"
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <utility>
+
+namespace veltarion::platform::posix {
+
+ScreensaverProcess::ScreensaverProcess(std::string program, std::function<void()> ended)
+    : program_(std::move(program)), ended_(std::move(ended)) {}
+
+ScreensaverProcess::~ScreensaverProcess() {
+    if (watch_ != 0) g_source_remove(watch_);
+}
+
+bool ScreensaverProcess::start() {
+    char screensaverSwitch[] = "/s";
+    char* arguments[] = {program_.data(), screensaverSwitch, nullptr};
+    GPid pid = 0;
+    GError* error = nullptr;
+    // GLib closes every other descriptor in the child: the bus connection stays ours.
+    if (!g_spawn_async(nullptr, arguments, nullptr, G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr,
+                       &pid, &error)) {
+        std::fprintf(stderr, "veltarion-idle: cannot start %s: %s\n", program_.c_str(),
+                     error->message);
+        g_error_free(error);
+        return false;
+    }
+    watch_ = g_child_watch_add(pid, onExit, this);
+    return true;
+}
+
+void ScreensaverProcess::onExit(GPid pid, gint status, gpointer self) {
+    auto* process = static_cast<ScreensaverProcess*>(self);
+    process->watch_ = 0;  // a child watch source removes itself after its one call
+    g_spawn_close_pid(pid);
+    // The screensaver ends with 0 however the user ends it: anything else is worth a line.
+    if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "veltarion-idle: the screensaver ended with exit code %d\n",
+                     WEXITSTATUS(status));
+    } else if (WIFSIGNALED(status)) {
+        std::fprintf(stderr, "veltarion-idle: the screensaver was ended by signal %d\n",
+                     WTERMSIG(status));
+    }
+    process->ended_();
+}
+
+}  // namespace veltarion::platform::posix
