@@ -18,15 +18,6 @@ GLFWDrawableObject::GLFWDrawableObject(SceneState* sceneState, Camera* camera,
     buffers_->setIndexData(mesh_->indexBytes(), mesh_->indexData(), mesh_->indexCount());
 }
 
-GLFWDrawableObject::GLFWDrawableObject(const GLFWDrawableObject& meshOwner, SceneState* sceneState,
-                                       Camera* camera)
-    : sceneState_(sceneState),
-      registry_(meshOwner.registry_),
-      mesh_(meshOwner.mesh_),
-      buffers_(meshOwner.buffers_),
-      camera_(camera),
-      programName_(meshOwner.programName_) {}
-
 GLFWDrawableObject::~GLFWDrawableObject() {
     mesh_.reset();
     buffers_.reset();

@@ -22,11 +22,6 @@ class GLFWDrawableObject {
     // looked up. The scene state, camera, registry and name are borrowed.
     GLFWDrawableObject(SceneState* sceneState, Camera* camera, ProgramRegistry* registry,
                        const char* programName, int objResourceId, int mtlResourceId, float scale);
-    // Draws `meshOwner`'s mesh from its buffers, already uploaded, with its registry and
-    // program, for another OpenGL context that shares objects with the owner's: a scene of
-    // its own (scene state and camera) without a second copy of the buffers. Generates no
-    // buffer names; upload must not be called.
-    GLFWDrawableObject(const GLFWDrawableObject& meshOwner, SceneState* sceneState, Camera* camera);
     virtual ~GLFWDrawableObject();
     GLFWDrawableObject(const GLFWDrawableObject&) = delete;
     GLFWDrawableObject& operator=(const GLFWDrawableObject&) = delete;

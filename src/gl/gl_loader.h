@@ -15,7 +15,7 @@ namespace veltarion {
 // refuses to go on without them. The steps with older equivalents list theirs in
 // gl/call_forms.h. (glDeleteBuffers is only called when a drawable is destroyed, which never
 // happens while the screensaver runs.)
-inline constexpr std::array<std::string_view, 40> RequiredOpenGLEntryPoints = {
+inline constexpr std::array<std::string_view, 39> RequiredOpenGLEntryPoints = {
     "glCullFace",
     "glFrontFace",
     "glTexParameteri",
@@ -55,7 +55,6 @@ inline constexpr std::array<std::string_view, 40> RequiredOpenGLEntryPoints = {
     "glDeleteTextures",
     "glGetString",
     "glScissor",
-    "glReadPixels",
 };
 
 // Where the loader gets its addresses from. The default is the platform's lookup; tests hand

@@ -2,8 +2,6 @@
 
 #include <GLFW/glfw3.h>
 
-#include "gl/entry_points.h"
-#include "gl/renderer_kind.h"
 #include "host/monitor_changes.h"
 #include "host/screensaver_app.h"
 #include "host/screensaver_args.h"
@@ -22,23 +20,6 @@ void setupScenes(const ScreensaverApp& app) {
     for (const auto& other : app.otherWindows) setupMonitorWindowScene(*other, app.window);
 }
 
-// Mesa's software rasterisers on Wayland: one pixel read after the switch brings the window's
-// current buffer back into its context (see platform::drawsThroughWaylandEgl). Other drivers
-// skip it: zink would wait there for the compositor to free a buffer.
-bool framebufferReadAfterContextSwitch() {
-    static const bool needed =
-        platform::drawsThroughWaylandEgl() && currentContextIsMesaSoftwareRasteriser();
-    return needed;
-}
-
-// Makes `window`'s context current to draw a frame there.
-void makeCurrentForDrawing(GLFWwindow* window) {
-    glfwMakeContextCurrent(window);
-    if (!framebufferReadAfterContextSwitch()) return;
-    GLubyte pixel[4];
-    gl::glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
-}
-
 void drawCurrentScene(float seconds) {
     setSceneTime(seconds);
     renderFrame();
@@ -53,14 +34,14 @@ bool drawOtherWindows(const ScreensaverApp& app, float seconds) {
     bool drawn = false;
     for (const auto& other : app.otherWindows) {
         if (!platform::windowCanBeSeen(other->window)) continue;
-        makeCurrentForDrawing(other->window);
+        glfwMakeContextCurrent(other->window);
         makeSceneCurrent(other->scene);
         drawCurrentScene(seconds);
         glfwSwapBuffers(other->window);
         finishDrawingForMeasurements();
         drawn = true;
     }
-    makeCurrentForDrawing(app.window);
+    glfwMakeContextCurrent(app.window);
     makeSceneCurrent(firstScene());
     return drawn;
 }

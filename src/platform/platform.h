@@ -127,10 +127,6 @@ void writeDiagnostic(const std::string& line);
 
 // Windows version as major * 10 + minor; the Linux build reports a modern system.
 int systemVersion();
-// Whether windows draw through EGL on Wayland. With Mesa's software rasterisers there, a
-// window whose context is made current again after another window's goes on showing an
-// earlier picture, whatever is drawn, until its framebuffer is read once.
-bool drawsThroughWaylandEgl();
 
 // ---- Host window (preview) ----
 

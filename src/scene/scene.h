@@ -23,11 +23,10 @@ void removeScene(SceneVariables* scene);
 // the display) decides from what its own drawing costs.
 void setDrawnWindowCount(int count);
 
-// Builds the current scene once, with its window's context current. The first scene built
-// makes what OpenGL contexts can share: the sky program, the noise texture, the sky's
-// buffers. A later scene, for a window whose context shares objects with the first one's,
-// draws with those and makes only its own frame statistics, scene state, camera and
-// off-screen target, so every window measures its own frames and keeps its own aspect.
+// Builds the current scene once, with its window's context current: its own programs, buffers,
+// frame statistics, scene state, camera and off-screen target, so every window measures its
+// own frames, keeps its own aspect and draws with its own uniforms. A later scene, for a window
+// whose context shares objects with the first one's, samples the first one's noise texture.
 void setupScene();
 // Stores the animation time for the next frame, in seconds.
 void setSceneTime(float seconds);

@@ -24,10 +24,10 @@ GLint skyUniformLocation(const SceneVariables& scene, const char* name) {
     return scene.programRegistry->find(SkyProgramName)->uniformLocation(name);
 }
 
-// The objects a later scene shares, once the first scene has made them; else null.
-const SceneVariables* sharedObjectsFor(const SceneVariables& scene) {
+// The noise texture of the first scene, once made, for a later scene to sample too; else null.
+std::shared_ptr<BitmapTexture> sharedNoiseTextureFor(const SceneVariables& scene) {
     const SceneVariables& first = *firstScene();
-    return &scene != &first && first.skyDrawable ? &first : nullptr;
+    return &scene != &first ? first.noiseTexture : nullptr;
 }
 
 }  // namespace
@@ -39,31 +39,30 @@ void setSceneFrameClock(FrameStatistics::Clock clock) {
 void setupScene() {
     SceneVariables& scene = mutableSceneVariables();
     releaseScene(scene);
-    const SceneVariables* shared = sharedObjectsFor(scene);
 
     scene.frameStatistics = frameClock() != nullptr
                                 ? std::make_unique<FrameStatistics>(frameClock())
                                 : std::make_unique<FrameStatistics>();
     scene.drawingCost = std::make_unique<DrawingCostMeter>(frameClock());
-    scene.programRegistry = shared ? shared->programRegistry : std::make_shared<ProgramRegistry>();
     scene.sceneState = std::make_unique<SceneState>(0.0f);
     scene.camera = std::make_unique<Camera>(0.0f, 0.0f, CameraDistance);
     scene.camera->pitch(CameraPitchDegrees);
     scene.camera->updateView(0);
-    if (shared) {
-        scene.noiseTexture = shared->noiseTexture;
-        scene.skyDrawable = std::make_unique<GLFWDrawableSky>(
-            *shared->skyDrawable, scene.sceneState.get(), scene.camera.get());
-        scene.squareCopy = shared->squareCopy;
-    } else {
+    // Every window sets the same time each frame: in a program object shared by several
+    // contexts, Mesa takes a value already stored there for no change at all and the later
+    // windows go on drawing with the uniforms of an earlier frame. So every scene has its own
+    // programs and buffers; only the noise texture, which never changes, is shared.
+    scene.noiseTexture = sharedNoiseTextureFor(scene);
+    if (!scene.noiseTexture) {
         scene.noiseTexture = std::make_shared<BitmapTexture>(IDB_NOISE, NoiseTextureSide);
-        scene.programRegistry->add(SkyProgramName, IDR_SKY_VERTEX_SHADER, IDR_SKY_FRAGMENT_SHADER);
-        scene.skyDrawable = std::make_unique<GLFWDrawableSky>(
-            scene.sceneState.get(), scene.camera.get(), scene.programRegistry.get(), SkyProgramName,
-            IDR_RECTANGLE_OBJ, IDR_RECTANGLE_MTL, 1.0f);
-        scene.skyDrawable->upload();
-        scene.squareCopy = std::make_shared<SquareCopyPass>(scene.programRegistry.get());
     }
+    scene.programRegistry = std::make_shared<ProgramRegistry>();
+    scene.programRegistry->add(SkyProgramName, IDR_SKY_VERTEX_SHADER, IDR_SKY_FRAGMENT_SHADER);
+    scene.skyDrawable = std::make_unique<GLFWDrawableSky>(
+        scene.sceneState.get(), scene.camera.get(), scene.programRegistry.get(), SkyProgramName,
+        IDR_RECTANGLE_OBJ, IDR_RECTANGLE_MTL, 1.0f);
+    scene.skyDrawable->upload();
+    scene.squareCopy = std::make_shared<SquareCopyPass>(scene.programRegistry.get());
 
     const OffscreenTarget target = createOffscreenTarget(MaxCloudsTextureSize);
     scene.frameBuffer = target.frameBuffer;

@@ -104,7 +104,7 @@ void releaseScene(SceneVariables& scene) {
 
 void teardownScene() {
     Scenes& every = scenes();
-    // Later scenes go first: they draw with the first one's buffers.
+    // Later scenes go first: they sample the first one's noise texture.
     while (every.all.size() > 1) {
         releaseScene(*every.all.back());
         every.all.pop_back();

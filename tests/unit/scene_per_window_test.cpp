@@ -1,8 +1,9 @@
-// One scene per window against the fake driver: a later window's scene draws with the first
-// one's shared objects, keeps its own off-screen target, size and aspect, and makes its own
-// resolution choice from its own frames.
+// One scene per window against the fake driver: a later window's scene draws with programs
+// and buffers of its own (only the noise texture is the first one's), keeps its own off-screen
+// target, size and aspect, and makes its own resolution choice from its own frames.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -28,10 +29,11 @@ SceneVariables* setupFirstAndOtherScene(const WindowSize& otherSize) {
     return other;
 }
 
-TEST(ScenePerWindowTest, ALaterSceneSharesProgramNoiseAndBuffersAndMakesItsOwnTarget) {
+TEST(ScenePerWindowTest, ALaterSceneMakesItsOwnProgramsBuffersAndTargetAndSharesTheNoise) {
     fakes::SceneFixture fixture(64, 48);
     setupScene();
     const SceneVariables& first = sceneVariables();
+    const Calls firstPrograms = fixture.recorder.callTexts("glCreateProgram");
 
     WindowSize otherSize;
     otherSize.set(80, 40);
@@ -40,22 +42,29 @@ TEST(ScenePerWindowTest, ALaterSceneSharesProgramNoiseAndBuffersAndMakesItsOwnTa
     fixture.recorder.clear();
     setupScene();
 
-    // Nothing the contexts share is made again: no program, no noise texture, no buffers.
-    for (const char* call : {"glCreateProgram", "glCompileShader", "glTexStorage2D", "glGenBuffers",
-                             "glBufferData", "glGetAttribLocation"}) {
-        EXPECT_TRUE(fixture.recorder.callsTo(call).empty()) << call;
+    // Uniform values live in a program: a program of its own holds this window's time, whatever
+    // another window's context set in its own (shared, Mesa drew the later windows with an
+    // earlier frame's uniforms). The buffers follow the program's attribute locations.
+    EXPECT_EQ(fixture.recorder.callTexts("glCreateProgram"), firstPrograms);
+    for (const char* call :
+         {"glCompileShader", "glGenBuffers", "glBufferData", "glGetAttribLocation"}) {
+        EXPECT_FALSE(fixture.recorder.callsTo(call).empty()) << call;
     }
+    // The noise texture never changes after its upload: made once, sampled by every window.
+    // The one texture made here is the off-screen target's.
+    EXPECT_EQ(fixture.recorder.callsTo("glGenTextures").size(), 1u);
     // A framebuffer object belongs to one context: the window has its own target.
     EXPECT_EQ(fixture.recorder.callTexts("glGenFramebuffers"), Calls{"glGenFramebuffers(1, data)"});
     EXPECT_EQ(fixture.recorder.callTexts("glTexImage2D"),
               Calls{"glTexImage2D(3553, 0, 6407, 1024, 1024, 0, 6407, 5121, null)"});
     EXPECT_NE(other->frameBufferTexture, first.frameBufferTexture);
 
-    EXPECT_EQ(other->programRegistry, first.programRegistry);
+    EXPECT_NE(other->programRegistry, first.programRegistry);
+    EXPECT_NE(other->squareCopy, first.squareCopy);
     EXPECT_EQ(other->noiseTexture, first.noiseTexture);
-    EXPECT_EQ(other->skyDrawable->buffers().vertexBuffer(),
+    EXPECT_NE(other->skyDrawable->buffers().vertexBuffer(),
               first.skyDrawable->buffers().vertexBuffer());
-    EXPECT_EQ(other->skyDrawable->buffers().indexBuffer(),
+    EXPECT_NE(other->skyDrawable->buffers().indexBuffer(),
               first.skyDrawable->buffers().indexBuffer());
     // Its own records: scene state, camera, statistics, decision.
     EXPECT_NE(other->sceneState.get(), first.sceneState.get());
@@ -224,7 +233,7 @@ class QueuedLoopModel {
         const std::size_t count = costsMs.size();
         sizes_.resize(count);
         setDrawnWindowCount(static_cast<int>(count));
-        // The primary's scene is built first: the others share its objects.
+        // The primary's scene is built first: the others sample its noise texture.
         for (std::size_t built = 0; built < count; ++built) {
             const std::size_t i = (built + count - 1) % count;
             sizes_[i].set(1920, 1080);
@@ -344,21 +353,25 @@ TEST(ScenePerWindowTest, AStopDuringAMeasuredDrawingIsNotCounted) {
     EXPECT_EQ(frames, 6 + DecisionPeriodCount + 1);
 }
 
-TEST(ScenePerWindowTest, ARemovedWindowsSceneDeletesItsOwnTargetOnlyAndTheFirstDrawsOn) {
+TEST(ScenePerWindowTest, ARemovedWindowsSceneDeletesItsOwnObjectsOnlyAndTheFirstDrawsOn) {
     fakes::SceneFixture fixture(64, 48);
     WindowSize otherSize;
     otherSize.set(32, 32);
     SceneVariables* other = setupFirstAndOtherScene(otherSize);
     const GLuint otherFramebuffer = other->frameBuffer;
     const GLuint otherTexture = other->frameBufferTexture;
+    const GLuint otherVertices = other->skyDrawable->buffers().vertexBuffer();
+    const GLuint firstVertices = firstScene()->skyDrawable->buffers().vertexBuffer();
     fixture.recorder.clear();
 
     removeScene(other);
     EXPECT_EQ(fixture.recorder.callTexts("glDeleteFramebuffers"),
               Calls{"glDeleteFramebuffers(1, data)"});
     EXPECT_EQ(fixture.recorder.callTexts("glDeleteTextures"), Calls{"glDeleteTextures(1, data)"});
-    // The shared buffers stay: the first scene still draws with them.
-    EXPECT_TRUE(fixture.recorder.deletedBuffers().empty());
+    // Its own buffers go; the first scene's stay, and so does the noise texture it made.
+    const std::vector<GLuint>& deleted = fixture.recorder.deletedBuffers();
+    EXPECT_NE(std::find(deleted.begin(), deleted.end(), otherVertices), deleted.end());
+    EXPECT_EQ(std::find(deleted.begin(), deleted.end(), firstVertices), deleted.end());
     EXPECT_EQ(&sceneVariables(), firstScene());
     EXPECT_NE(sceneVariables().frameBuffer, otherFramebuffer);
     EXPECT_NE(sceneVariables().frameBufferTexture, otherTexture);
