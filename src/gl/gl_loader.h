@@ -13,9 +13,9 @@ namespace veltarion {
 
 // The OpenGL 2.0 functions the running program calls on every path; prepareOpenGLCalls()
 // refuses to go on without them. The steps with older equivalents list theirs in
-// gl/call_forms.h. (glDeleteBuffers is only called when a drawable is destroyed, which never
-// happens while the screensaver runs.)
-inline constexpr std::array<std::string_view, 39> RequiredOpenGLEntryPoints = {
+// gl/call_forms.h. (glDeleteBuffers is only called when a drawable is destroyed: when a
+// window closes while others go on, or in tests and tools.)
+inline constexpr std::array<std::string_view, 40> RequiredOpenGLEntryPoints = {
     "glCullFace",
     "glFrontFace",
     "glTexParameteri",
@@ -38,6 +38,7 @@ inline constexpr std::array<std::string_view, 39> RequiredOpenGLEntryPoints = {
     "glCreateProgram",
     "glCreateShader",
     "glDeleteShader",
+    "glDeleteProgram",
     "glEnableVertexAttribArray",
     "glGetAttribLocation",
     "glGetShaderiv",

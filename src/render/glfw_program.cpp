@@ -36,16 +36,28 @@ GLFWProgram::GLFWProgram(int vertexResourceId, int fragmentResourceId)
 
     vertexShader_ = gl::glCreateShader(GL_VERTEX_SHADER);
     // exitProcess only returns when a test has replaced it; stop building then.
-    if (!compileShader(vertexShader_, vertexSource_.get(), "Vertex shader compilation error"))
+    if (!compileShader(vertexShader_, vertexSource_.get(), "Vertex shader compilation error")) {
+        vertexShader_ = 0;  // deleted with the report
         return;
+    }
 
     fragmentShader_ = gl::glCreateShader(GL_FRAGMENT_SHADER);
-    if (!compileShader(fragmentShader_, fragmentSource_.get(), "Fragment shader compilation error"))
+    if (!compileShader(fragmentShader_, fragmentSource_.get(),
+                       "Fragment shader compilation error")) {
+        fragmentShader_ = 0;
         return;
+    }
 
     gl::glAttachShader(program_, vertexShader_);
     gl::glAttachShader(program_, fragmentShader_);
     gl::glLinkProgram(program_);
+}
+
+GLFWProgram::~GLFWProgram() {
+    // OpenGL ignores the name 0: a shader never made, or deleted when its failure was reported.
+    gl::glDeleteProgram(program_);
+    gl::glDeleteShader(vertexShader_);
+    gl::glDeleteShader(fragmentShader_);
 }
 
 bool GLFWProgram::compileShader(GLuint shader, const char* source, const char* failureMessage) {

@@ -26,6 +26,10 @@ class GLFWProgram {
     // could hang on.
     GLFWProgram(int vertexResourceId, int fragmentResourceId);
 
+    // Deletes the program and its shaders, with a context of the share group current: a
+    // window that closes while others go on takes its programs along.
+    ~GLFWProgram();
+
     GLFWProgram(const GLFWProgram&) = delete;
     GLFWProgram& operator=(const GLFWProgram&) = delete;
 
