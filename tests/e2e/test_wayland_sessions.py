@@ -110,9 +110,13 @@ class WaylandChecks:
 
     def assert_flight_on(self, output, launched, name):
         """The output shows clouds, and they move."""
-        self.assertIsNotNone(compositors.wait_clouds(
-            lambda: self.compositor.screenshot(output, f"{name}.png"), launched.process),
-            f"{output} shows no clouds")
+        picture = compositors.wait_clouds(
+            lambda: self.compositor.screenshot(output, f"{name}.png"), launched.process)
+        if picture is None:
+            code = launched.process.poll()
+            self.fail(f"{output} shows no clouds; " + (
+                "the program still runs" if code is None else
+                f"the program ended with {code}: {launched.process.stderr.read()}"))
         self.assert_keeps_drawing(output, launched, name)
 
     def launch(self, *args):
