@@ -5,7 +5,8 @@
 # outputs lit; reads each output's place in the compositor's layout through xdg-output, so
 # that outputs side by side are told from mirrored ones; and takes the window icon and
 # position, which Wayland lacks, without an error (GLFW itself sets a position when a
-# window's output goes away).
+# window's output goes away); and has windows forget an output that goes away, whose
+# surface leave event then names no output (GLFW would read the freed monitor).
 #
 # Defines the target veltarion_glfw: GLFW's headers and the static glfw library.
 

@@ -67,7 +67,7 @@ constexpr double UnseenWaitSeconds = 0.1;
 void drawOrWait(const ScreensaverApp& app) {
     if (platform::windowCanBeSeen(app.window)) {
         frameTick();
-        glfwSwapBuffers(app.window);  // paced by the swap interval of 1
+        glfwSwapBuffers(app.window);  // paced by the interval of 1; on Wayland, above
         finishDrawingForMeasurements();
         glfwPollEvents();  // key and button callbacks may end the process here
         return;

@@ -47,6 +47,7 @@ using WindowList = std::vector<std::unique_ptr<MonitorWindow>>;
 void closeOtherWindow(ScreensaverApp& app, WindowList::iterator closing) {
     glfwMakeContextCurrent((*closing)->window);
     removeScene((*closing)->scene);
+    platform::forgetWindow((*closing)->window);
     glfwDestroyWindow((*closing)->window);
     app.otherWindows.erase(closing);
     glfwMakeContextCurrent(app.window);
@@ -101,6 +102,17 @@ class GlfwDesk final : public MonitorDesk {
         setupMonitorWindowScene(*app_.otherWindows.back(), app_.window);
     }
     void hidePrimary() override { glfwHideWindow(app_.window); }
+    // X11 and Win32 show a hidden window when it takes a monitor. A hidden Wayland window
+    // has no toplevel left to place: GLFW makes a new one when it is shown, which it does
+    // only while the window has no monitor. The frames it asked for while hidden are
+    // forgotten, and it does not ask for the focus, which Wayland refuses a client.
+    void showPrimary() override {
+        if (!platform::drawsThroughWaylandEgl()) return;
+        if (glfwGetWindowAttrib(app_.window, GLFW_VISIBLE) != 0) return;
+        platform::forgetWindow(app_.window);
+        glfwSetWindowAttrib(app_.window, GLFW_FOCUS_ON_SHOW, GLFW_FALSE);
+        glfwShowWindow(app_.window);
+    }
 
   private:
     GLFWwindow* handle(std::size_t window) const {

@@ -40,6 +40,7 @@ bool movePrimaryToAUsableMonitor(MonitorDesk& desk) {
     // The window that showed it closes: the primary takes its place.
     for (std::size_t window = desk.windowCount(); window-- > 1;)
         if (desk.windowMonitor(window) == target) desk.closeWindow(window);
+    desk.showPrimary();
     desk.placeWindow(0, target);
     return true;
 }

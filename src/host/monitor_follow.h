@@ -42,6 +42,11 @@ class MonitorDesk {
     virtual void openWindow(GLFWmonitor* monitor) = 0;
     // Hides the primary window, which has no monitor: it draws nothing until it gets one.
     virtual void hidePrimary() = 0;
+    // Shows the primary window, which has no monitor, again after hidePrimary; nothing when
+    // it is shown. Placing a hidden window does not show it (a Wayland window hidden has no
+    // place on the desktop left to take), and a full-screen window cannot be shown: the
+    // primary is shown before it is placed.
+    virtual void showPrimary() = 0;
 };
 
 // After a monitor came or went, moved or changed its mode. A window whose monitor is gone
@@ -51,7 +56,7 @@ class MonitorDesk {
 // change tries again. Then a window whose monitor now covers the same area as the primary's
 // or an earlier window's (mirroring switched on) closes, a window whose monitor moved or
 // changed size is placed over it again, and every usable monitor that no window shows gets
-// one of its own.
+// one of its own. A primary that waited hidden is shown before it is placed.
 void followMonitors(MonitorDesk& desk);
 
 }  // namespace veltarion

@@ -21,8 +21,12 @@ namespace {
 constexpr int FirstVersionWithVideoModeSize = 60;  // Windows Vista
 constexpr int LegacyWidth = 800;
 constexpr int LegacyHeight = 600;
-// Its swaps wait for the display's refresh: this window paces the loop.
-constexpr int PrimarySwapInterval = 1;
+// Its swaps wait for the display's refresh: this window paces the loop. On Wayland the
+// compositor's frame callbacks pace every window (platform::windowCanBeSeen): a swap there
+// that waited as well would wait for them inside Mesa, without a timeout and deaf to input.
+int primarySwapInterval() {
+    return platform::drawsThroughWaylandEgl() ? 0 : 1;
+}
 
 }  // namespace
 
@@ -42,7 +46,7 @@ ScreensaverApp::ScreensaverApp(const ScreensaverArgs* launchArgs) : args(launchA
 
     loadOpenGLEntryPoints();
     if (!prepareOpenGLCalls()) return;
-    setFixedGLState(window, PrimarySwapInterval);
+    setFixedGLState(window, primarySwapInterval());
     // Full screen covers every monitor; a host's window is one window.
     if (!drawsIntoHostWindow(args->mode)) {
         otherWindows = openOtherMonitorWindows(window);

@@ -111,6 +111,10 @@ void followPowerSettings();
 // window before each frame drawn in it; on Wayland it waits there for the compositor to call
 // for that window's next frame, which paces the frames.
 bool windowCanBeSeen(GLFWwindow* window);
+// Drops whatever windowCanBeSeen keeps about `window`: called before the window is
+// destroyed (a later window may get its address), and before a hidden window is shown
+// again (nothing it asked for while hidden will be answered).
+void forgetWindow(GLFWwindow* window);
 // True once for each stop and continue of the process, or wake-up of the system from sleep,
 // since the previous call: the time in between was not spent drawing.
 bool takeResumeNotice();

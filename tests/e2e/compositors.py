@@ -169,6 +169,14 @@ class Sway(Compositor):
         outputs = self.message(kind="get_outputs") or []
         return [o["name"] for o in outputs if o.get("active")]
 
+    def create_output(self, known):
+        """A new output of the backend's; its name, the first active one not in `known`, or
+        None when none comes."""
+        self.message("create_output")
+        added = harness.poll_until(
+            lambda: [name for name in self.output_names() if name not in known], START_SECONDS)
+        return added[0] if added else None
+
     def views(self):
         """[(output name, view)] for every window sway manages."""
         found = []

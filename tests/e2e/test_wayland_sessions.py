@@ -5,11 +5,15 @@ in real compositors (compositors.py): sway with two outputs, weston with one.
 A compositor that cannot start on this machine skips its class with the reason; a missing
 program of ours fails."""
 
+import re
 import shutil
 import socket
+import subprocess
 import tempfile
+import threading
 import time
 import unittest
+import unittest.mock
 from pathlib import Path
 
 import compositors
@@ -22,6 +26,16 @@ CPU_SECONDS = 3.0
 DRAWING_CPU_SHARE = 0.3  # of one core, drawing clouds on two outputs with llvmpipe
 HIDDEN_CPU_SHARE = 0.1
 SOFTPIPE_SECONDS = 180  # softpipe takes seconds for a frame that llvmpipe draws in 20 ms
+KEEPS_DRAWING_SECONDS = 30
+LARGE_OUTPUT = (1920, 1080)
+# llvmpipe draws a 1920x1080 frame in about a second on two idle cores, and the decision
+# takes eleven of them; a machine shared with other work takes several times as long.
+DECISION_SECONDS = 600
+# The line VELTARION_DIAGNOSTICS writes when a window has chosen its resolution.
+DECISION_LINE = re.compile(r"window \d+, (\d+)x(\d+): .*: (square \d+|full resolution)$")
+# glvnd's EGL with no vendor library: a system whose graphics driver brings no EGL (a
+# proprietary driver installed without its EGL part). GLX, which the X11 program uses, works.
+NO_EGL_ENV = {"__EGL_VENDOR_LIBRARY_FILENAMES": "/nonexistent/no_egl_vendor.json"}
 
 
 def cpu_used(pid, seconds):
@@ -44,6 +58,33 @@ def start_or_skip(compositor):
         raise unittest.SkipTest(f"the compositor cannot start here: {error}")
 
 
+def pictures_differ(first, later):
+    """Whether two pictures of the same size differ in any pixel (compare exits 0 when they
+    are alike, 1 when they differ, 2 when it cannot compare them)."""
+    result = subprocess.run(["compare", "-metric", "AE", str(first), str(later), "null:"],
+                            capture_output=True, text=True, timeout=30)
+    return result.returncode == 1
+
+
+class StderrLines:
+    """The lines a launched program writes to standard error, read as they come."""
+
+    def __init__(self, process):
+        self.lines = []
+        self.reader = threading.Thread(target=self.read, args=(process.stderr,), daemon=True)
+        self.reader.start()
+
+    def read(self, stream):
+        for line in stream:
+            self.lines.append(line.rstrip("\n"))
+
+    def matching(self, pattern):
+        return [match for match in map(pattern.search, list(self.lines)) if match]
+
+    def text(self):
+        return "\n".join(self.lines)
+
+
 class WaylandChecks:
     """What every compositor's tests share; `programs` are the compositor's and tools'."""
 
@@ -55,17 +96,28 @@ class WaylandChecks:
         harness.require(compositors.WAYLAND_EXE)
         require_programs(*cls.programs)
 
-    def assert_keeps_drawing(self, output, launched, name):
-        """The output's picture moves: the flight goes on there."""
+    def assert_keeps_drawing(self, output, launched, name, seconds=KEEPS_DRAWING_SECONDS):
+        """The output's picture moves: the flight goes on there. A picture that could not
+        be taken shows nothing moving."""
         first = self.compositor.screenshot(output, f"{name}-1.png")
+        self.assertIsNotNone(first, f"{output}: no picture of the output")
 
         def moved():
             later = self.compositor.screenshot(output, f"{name}-2.png")
-            difference = harness.run(["compare", "-metric", "AE", str(first), str(later),
-                                      "null:"], None).stderr.strip()
-            return difference not in ("0", "")
-        self.assertTrue(harness.poll_until(moved, 30, launched.process),
+            return later is not None and pictures_differ(first, later)
+        self.assertTrue(harness.poll_until(moved, seconds, launched.process),
                         f"{output}: the flight does not go on")
+
+    def assert_flight_on(self, output, launched, name):
+        """The output shows clouds, and they move."""
+        picture = compositors.wait_clouds(
+            lambda: self.compositor.screenshot(output, f"{name}.png"), launched.process)
+        if picture is None:
+            code = launched.process.poll()
+            self.fail(f"{output} shows no clouds; " + (
+                "the program still runs" if code is None else
+                f"the program ended with {code}: {launched.process.stderr.read()}"))
+        self.assert_keeps_drawing(output, launched, name)
 
     def launch(self, *args):
         """The X11 program as a user or an idle daemon starts it; it hands over."""
@@ -89,6 +141,56 @@ class WaylandChecks:
         self.assertTrue(found, "veltarion did not hand over to veltarion-wayland: " +
                         (launched.process.stderr.read() if launched.process.poll() is not None
                          else "still the X11 program"))
+
+
+class PicturesInTurn:
+    """A compositor whose pictures of an output are the given files in turn (None: the
+    picture could not be taken), the last one over and over."""
+
+    def __init__(self, pictures):
+        self.pictures = list(pictures)
+
+    def screenshot(self, output, name):
+        return self.pictures.pop(0) if len(self.pictures) > 1 else self.pictures[0]
+
+
+class StillRunning:
+    @staticmethod
+    def poll():
+        return None
+
+
+class KeepsDrawingCheck(WaylandChecks, unittest.TestCase):
+    """The check that the flight goes on on an output, fed pictures of its own: only two
+    pictures taken and different pass it."""
+
+    @classmethod
+    def setUpClass(cls):
+        pass
+
+    def setUp(self):
+        directory = Path(tempfile.mkdtemp(prefix="veltarion-pictures-"))
+        self.addCleanup(shutil.rmtree, directory, ignore_errors=True)
+        self.red, self.blue = directory / "red.png", directory / "blue.png"
+        for path, colour in ((self.red, "red"), (self.blue, "blue")):
+            harness.run(["convert", "-size", "8x8", f"xc:{colour}", str(path)], None, check=True)
+
+    def test_only_a_picture_that_changed_is_movement(self):
+        cases = {
+            "a changed picture": ([self.red, self.blue], True),
+            "the same picture": ([self.red, self.red], False),
+            "the first picture not taken": ([None, self.blue], False),
+            "no later picture taken": ([self.red, None], False),
+        }
+        launched = unittest.mock.Mock(process=StillRunning())
+        for case, (pictures, moves) in cases.items():
+            with self.subTest(case):
+                self.compositor = PicturesInTurn(pictures)
+                if moves:
+                    self.assert_keeps_drawing("OUT-1", launched, "check", seconds=2)
+                else:
+                    with self.assertRaises(AssertionError):
+                        self.assert_keeps_drawing("OUT-1", launched, "check", seconds=2)
 
 
 class SwayTwoOutputs(WaylandChecks, unittest.TestCase):
@@ -142,12 +244,8 @@ class SwayTwoOutputs(WaylandChecks, unittest.TestCase):
             self.assert_hands_over(launched)
             self.wait_flight_everywhere(launched)
             first, second = self.outputs
-            self.compositor.message("create_output")
-            added = harness.poll_until(
-                lambda: [name for name in self.compositor.output_names()
-                         if name not in self.outputs], 30)
-            self.assertTrue(added, "sway made no third output")
-            third = added[0]
+            third = self.compositor.create_output(self.outputs)
+            self.assertTrue(third, "sway made no third output")
             self.compositor.message("output", third, "mode", f"{OUTPUT[0]}x{OUTPUT[1]}",
                                     "position", str(2 * OUTPUT[0]), "0")
             self.wait_views_on([first, second, third], launched)
@@ -265,6 +363,21 @@ class SwayInXvfb(WaylandChecks):
         return {output: compositors.top_level_windows(self.xvfb.env(), f" - {output}$")
                 for output in self.outputs}
 
+    def pointer_over(self, output):
+        """Moves the X pointer to the middle of the output's X window; returns that point."""
+        windows = compositors.top_level_windows(self.xvfb.env(), f" - {output}$")
+        self.assertTrue(windows, f"no X window for {output}")
+        x, y, width, height = harness.window_geometry(self.xvfb.env(), windows[0])
+        point = (x + width // 2, y + height // 2)
+        harness.run(["xdotool", "mousemove", *map(str, point)], self.xvfb.env())
+        return point
+
+    def key_on(self, output):
+        """A key typed on the output's X window, which passes it to the compositor."""
+        self.pointer_over(output)  # the X server's focus follows the pointer
+        self.compositor.message("focus", "output", output)
+        harness.run(["xdotool", "key", "space"], self.xvfb.env())
+
     def wait_flight_everywhere(self, launched):
         self.assert_hands_over(launched)
         for output in self.outputs:
@@ -275,15 +388,6 @@ class SwayInXvfb(WaylandChecks):
 
 class SwayInputOnEveryOutput(SwayInXvfb, unittest.TestCase):
     """Input reaches the program on the second output as on the first."""
-
-    def pointer_over(self, output):
-        """Moves the X pointer to the middle of the output's X window; returns that point."""
-        windows = self.output_windows()
-        self.assertTrue(windows[output], f"no X window for {output}: {windows}")
-        x, y, width, height = harness.window_geometry(self.xvfb.env(), windows[output][0])
-        point = (x + width // 2, y + height // 2)
-        harness.run(["xdotool", "mousemove", *map(str, point)], self.xvfb.env())
-        return point
 
     def test_motion_goes_on_and_a_button_on_the_second_output_ends_with_zero(self):
         second = self.outputs[1]
@@ -306,11 +410,7 @@ class SwayInputOnEveryOutput(SwayInXvfb, unittest.TestCase):
         with self.launch("/s") as launched:
             self.wait_flight_everywhere(launched)
 
-            def key_on_second():
-                self.pointer_over(second)  # the X server's focus follows the pointer
-                self.compositor.message("focus", "output", second)
-                harness.run(["xdotool", "key", "space"], self.xvfb.env())
-            self.assert_ends_with_zero(launched, key_on_second)
+            self.assert_ends_with_zero(launched, lambda: self.key_on(second))
 
 
 class SwayOutputRemoved(SwayInXvfb, unittest.TestCase):
@@ -339,11 +439,68 @@ class SwayOutputRemoved(SwayInXvfb, unittest.TestCase):
                 lambda: [output for output, _ in self.compositor.views()] == [kept], 30,
                 launched.process)
             self.assertTrue(one_window, f"windows: {self.compositor.views()}")
-            self.assertIsNotNone(compositors.wait_clouds(
-                lambda: self.compositor.screenshot(kept, "sway-x11-kept.png"), launched.process),
-                f"{kept} shows no clouds once {removed} is gone")
-            self.assert_keeps_drawing(kept, launched, "sway-x11-kept")
+            self.assert_flight_on(kept, launched, "sway-x11-kept")
             self.assertIsNone(launched.process.poll(), "the screensaver ended")
+
+
+class SwayEveryOutputGone(SwayInXvfb, unittest.TestCase):
+    """Every output unplugged while the program runs (their X windows closed), then a new
+    one."""
+
+    def test_every_output_gone_then_one_back_shows_the_flight_full_screen_there(self):
+        windows = self.output_windows()
+        with self.launch("/s") as launched:
+            self.wait_flight_everywhere(launched)
+            for output in self.outputs:
+                self.assertTrue(windows[output], f"no X window for {output}: {windows}")
+                harness.run([str(harness.X11_CLOSE), str(windows[output][0])], self.xvfb.env(),
+                            check=True)
+            self.assertTrue(harness.poll_until(lambda: not self.compositor.output_names(), 30),
+                            f"sway kept outputs: {self.compositor.output_names()}")
+            # No window is left on the desktop meanwhile, and the program waits.
+            self.assertTrue(harness.poll_until(lambda: not self.compositor.views(), 30,
+                                               launched.process),
+                            f"windows without outputs: {self.compositor.views()}")
+            self.assertIsNone(launched.process.poll(), "the screensaver ended")
+
+            back = self.compositor.create_output(self.outputs)
+            self.assertTrue(back, "sway made no new output")
+            self.compositor.message("output", back, "mode", f"{OUTPUT[0]}x{OUTPUT[1]}")
+            shown = harness.poll_until(
+                lambda: [view for output, view in self.compositor.views()
+                         if output == back and view["fullscreen_mode"] == 1
+                         and (view["rect"]["width"], view["rect"]["height"]) == OUTPUT], 30,
+                launched.process)
+            self.assertTrue(shown, f"no full-screen window on {back}: {self.compositor.views()}")
+            self.assert_flight_on(back, launched, "sway-x11-back")
+            self.assert_ends_with_zero(launched, lambda: self.key_on(back))
+
+
+class SwayLargeOutput(WaylandChecks, unittest.TestCase):
+    """Headless sway with one 1920x1080 output, where llvmpipe takes about a second or more
+    for a frame at full resolution: the program still measures its frames and decides."""
+
+    programs = ("sway", "swaymsg", "wtype")
+
+    def setUp(self):
+        self.compositor = start_or_skip(compositors.Sway([LARGE_OUTPUT]))
+
+    def tearDown(self):
+        self.compositor.stop()
+
+    def test_slow_frames_decide_the_resolution_and_a_key_ends_with_zero(self):
+        with self.compositor.launch(str(harness.LINUX_EXE), "/s",
+                                    VELTARION_DIAGNOSTICS=1) as launched:
+            errors = StderrLines(launched.process)
+            decided = harness.poll_until(lambda: errors.matching(DECISION_LINE),
+                                         DECISION_SECONDS, launched.process, interval=1)
+            self.assertTrue(decided, f"no decision in {DECISION_SECONDS} s: {errors.text()}")
+            seconds = time.monotonic() - launched.started
+            self.assertEqual(decided[0].group(1, 2), tuple(map(str, LARGE_OUTPUT)),
+                             decided[0].string)
+            harness.artifacts("sway-1920x1080-decision.txt").write_text(
+                f"{seconds:.0f} s after launch: {decided[0].string}\n")
+            self.assert_ends_with_zero(launched, self.compositor.type_key)
 
 
 class WestonHeadless(WaylandChecks, unittest.TestCase):
@@ -480,6 +637,13 @@ class StaysOnX11(unittest.TestCase):
     def test_a_compositor_name_with_no_socket_behind_it(self):
         self.check_runs_on_x11(harness.LINUX_EXE, "wayland-gone")
 
+    def test_a_socket_file_left_by_a_compositor_that_has_gone(self):
+        # A crashed compositor leaves its socket file; nobody accepts connections there.
+        left = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        left.bind(str(Path(self.runtime) / "wayland-crashed"))
+        left.close()
+        self.check_runs_on_x11(harness.LINUX_EXE, "wayland-crashed")
+
     def test_no_wayland_program_beside_it(self):
         # A compositor listens, but the X11 program has no Wayland program beside it.
         socket_path = Path(self.runtime) / "wayland-listening"
@@ -490,6 +654,39 @@ class StaysOnX11(unittest.TestCase):
         alone = Path(self.alone) / "veltarion"
         shutil.copy2(harness.LINUX_EXE, alone)
         self.check_runs_on_x11(alone, socket_path.name)
+
+
+
+class BackToX11(unittest.TestCase):
+    """A compositor listens, but the Wayland program cannot draw there (no EGL for Wayland):
+    the launch goes on as the X11 program on the session's X server."""
+
+    def setUp(self):
+        harness.require(harness.LINUX_EXE)
+        harness.require(compositors.WAYLAND_EXE)
+        require_programs("weston", "xdotool")
+        self.xvfb = harness.Xvfb(320, 240).start()
+        self.addCleanup(self.xvfb.stop)
+        self.compositor = start_or_skip(compositors.Weston(OUTPUT))
+        self.addCleanup(self.compositor.stop)
+
+    def test_a_wayland_program_that_cannot_start_goes_on_as_the_x11_program(self):
+        env = self.xvfb.env()
+        with self.compositor.launch(str(harness.LINUX_EXE), "/s", DISPLAY=self.xvfb.display,
+                                    **NO_EGL_ENV) as launched:
+            errors = StderrLines(launched.process)
+            found = harness.wait_for_windows(env, "^Veltarion$", timeout=60,
+                                             process=launched.process)
+            self.assertTrue(found, f"no X11 window: {errors.text()}")
+            # It went there through the Wayland program, which handed the launch back once.
+            self.assertTrue(harness.poll_until(lambda: errors.lines, 10), "nothing said")
+            self.assertEqual(len([line for line in errors.lines if "running on X11" in line]), 1,
+                             errors.text())
+            self.assertEqual(compositors.program_processes(), [], "the Wayland program runs")
+            self.assertTrue(harness.processes_running(harness.LINUX_EXE), "not the X11 program")
+            harness.run(["xdotool", "mousemove", "160", "120"], env)
+            harness.run(["xdotool", "key", "space"], env)
+            self.assertEqual(harness.wait_exit(launched.process, END_SECONDS), 0, errors.text())
 
 
 if __name__ == "__main__":

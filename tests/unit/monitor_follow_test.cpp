@@ -1,6 +1,7 @@
 // The full-screen windows following the monitors, on a desk of scripted monitors and windows:
 // the primary window tries every usable monitor when its own goes, waits hidden when none is
-// usable and follows the next change; the other windows close, move and open as before.
+// usable and follows the next change; the other windows close, move and open as before. The
+// desk's windows behave as Wayland's do: placing a hidden window does not show it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -73,7 +74,8 @@ class ScriptedDesk final : public MonitorDesk {
     MonitorArea windowArea(std::size_t window) override { return windows.at(window).area; }
     void placeWindow(std::size_t window, GLFWmonitor* monitor) override {
         actions.push_back("place " + std::to_string(window) + " on " + name(monitor));
-        windows.at(window) = {monitor, *find(monitor)->area, true};
+        // As on Wayland: a hidden window stays hidden where it is placed.
+        windows.at(window) = {monitor, *find(monitor)->area, windows.at(window).visible};
     }
     void closeWindow(std::size_t window) override {
         EXPECT_NE(window, 0u) << "the primary window never closes";
@@ -88,6 +90,13 @@ class ScriptedDesk final : public MonitorDesk {
     void hidePrimary() override {
         actions.push_back("hide the primary");
         windows.at(0).visible = false;
+    }
+    // As GLFW: a full-screen window cannot be shown, and a shown one stays as it is.
+    void showPrimary() override {
+        Window& primary = windows.at(0);
+        if (primary.monitor != nullptr || primary.visible) return;
+        actions.push_back("show the primary");
+        primary.visible = true;
     }
 
     static std::string name(GLFWmonitor* monitor) {
@@ -170,11 +179,12 @@ TEST(MonitorFollow, WithNoUsableMonitorThePrimaryWaitsHiddenAndFollowsTheNextCha
     followMonitors(desk);
     EXPECT_EQ(desk.actions, Actions{"hide the primary"});
 
-    // Its mode is set: the next change puts the primary there, shown, and nothing more.
+    // Its mode is set: the next change shows the primary, then puts it there, and nothing
+    // more (placed first, it could not be shown, and would stay hidden).
     desk.actions.clear();
     desk.listed[0].usable = true;
     followMonitors(desk);
-    EXPECT_EQ(desk.actions, Actions{"place 0 on projector"});
+    EXPECT_EQ(desk.actions, (Actions{"show the primary", "place 0 on projector"}));
     EXPECT_TRUE(desk.windows[0].visible);
     EXPECT_EQ(desk.windows[0].area, ProjectorBeside);
 

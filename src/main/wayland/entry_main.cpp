@@ -1,14 +1,17 @@
 // The Wayland program: the full-screen screensaver with a window full screen on each output of
 // a Wayland compositor. The X11 program hands /s and plain launches over to it in a Wayland
 // session; the About window and drawing into another program's window stay with the X11
-// program (Wayland offers no foreign windows to draw into).
+// program (Wayland offers no foreign windows to draw into). Where the compositor cannot
+// show its windows, the launch goes back to the X11 program.
 #include <cstdio>
 #include <string>
 
 #include "host/command_line.h"
 #include "host/launcher.h"
 #include "host/screensaver_args.h"
+#include "host/window_system_check.h"
 #include "platform/linux/end_signals.h"
+#include "platform/wayland/x11_handback.h"
 
 int main(int argc, char** argv) {
     veltarion::platform::posix::endOnTerminationSignals();
@@ -18,6 +21,11 @@ int main(int argc, char** argv) {
         // Every way of ending gives 0; one line for a human.
         std::fprintf(stderr, "Veltarion: a preview window is an X11 window: run veltarion\n");
         return 0;
+    }
+    const bool opensWindows =
+        args.mode == veltarion::LaunchMode::Screensaver || args.mode == veltarion::LaunchMode::None;
+    if (opensWindows && !veltarion::windowSystemCanDraw()) {
+        veltarion::platform::wayland::handBackToX11Program(argv);
     }
     return veltarion::runLauncher(commandLine.c_str(), nullptr, 0);
 }

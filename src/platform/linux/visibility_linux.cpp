@@ -69,6 +69,9 @@ bool windowCanBeSeen(GLFWwindow* window) {
     return windowViewable(window) && displayPower.displayLit();
 }
 
+// Nothing is kept per window: each question goes to the X server.
+void forgetWindow(GLFWwindow* /*window*/) {}
+
 bool takeResumeNotice() {
     return posix::takeContinueNotice();
 }

@@ -7,10 +7,10 @@
 namespace veltarion::platform::posix {
 
 // Replaces this process with veltarion-wayland, same arguments, when WAYLAND_DISPLAY names a
-// compositor that listens on its socket and that program is found next to this one (the build tree)
-// or in
-// ../veltarion/ (the installed layout: /usr/libexec/veltarion). Returns when it does not:
-// the X11 program then runs through the compositor's X server as before.
+// compositor that accepts a connection on its socket and that program is found next to this
+// one (the build tree) or in ../veltarion/ (the installed layout: /usr/libexec/veltarion),
+// unless veltarion-wayland has just handed this launch back (WaylandUnusableMarker). Returns
+// when it does not: the X11 program then runs through the compositor's X server as before.
 void handOverToWaylandProgram(char** argv);
 
 }  // namespace veltarion::platform::posix

@@ -1,9 +1,10 @@
 // Whether the compositor shows a window: a Wayland compositor answers a surface's frame
 // callback when it shows that surface, and not while it shows none of it (its output off,
 // another surface over it, another workspace). Each window asks for one before each frame
-// it draws; a window whose last request stays unanswered for a while is not seen, and is
-// drawn again as soon as the answer comes. Waiting for the answer also paces the frames to
-// what the compositor shows.
+// it draws, and that request goes out with the frame's buffer swap. A window whose request
+// stays unanswered for a while after that swap is not seen, and is drawn again as soon as
+// the answer comes. Waiting for the answer is what paces the frames: every window swaps
+// with interval 0, so Mesa never waits for the compositor on its own, without a timeout.
 //
 // Power: the patched GLFW never takes the compositor's idle inhibitor, so the compositor
 // idles and powers its outputs down as it is set to; nothing else is needed here.
@@ -27,9 +28,10 @@ namespace {
 constexpr double UnansweredMeansHiddenSeconds = 0.5;
 
 struct FrameRequest {
-    wl_surface* surface = nullptr;
-    wl_callback* callback = nullptr;  // the request still unanswered, if any
-    double requestedAt = 0.0;
+    wl_callback* callback = nullptr;  // sent with the window's last frame, still unanswered
+    // When the compositor has had long enough to answer: set at the first look after the
+    // frame went out, so however long a slow frame took to draw, none of it counts.
+    double deadline = 0.0;
 };
 
 double steadySeconds() {
@@ -45,32 +47,27 @@ void onFrameShown(void* data, wl_callback* callback, std::uint32_t /*millisecond
 
 const wl_callback_listener frameListener{onFrameShown};
 
-// Keyed by window; a new window at a freed window's address has its own surface.
-FrameRequest& requestOf(GLFWwindow* window) {
+// By window, until forgetWindow: the listener holds the address of its window's entry.
+std::map<GLFWwindow*, FrameRequest>& frameRequests() {
     static std::map<GLFWwindow*, FrameRequest> requests;
-    FrameRequest& request = requests[window];
-    wl_surface* surface = glfwGetWaylandWindow(window);
-    if (request.surface != surface) {
-        if (request.callback != nullptr) wl_callback_destroy(request.callback);
-        request = FrameRequest{surface};
-    }
-    return request;
+    return requests;
 }
 
-// Runs the event loop (input ends the program there as anywhere) until the answer comes or
-// the deadline passes.
-void waitForAnswer(const FrameRequest& request, double deadline) {
-    for (double now = steadySeconds(); request.callback != nullptr && now < deadline;
+// Runs the event loop until the answer comes or the deadline passes, at least once: input
+// ends the program in there as anywhere, and an answer may be waiting unread.
+void waitForAnswer(const FrameRequest& request) {
+    glfwPollEvents();
+    for (double now = steadySeconds(); request.callback != nullptr && now < request.deadline;
          now = steadySeconds()) {
-        glfwWaitEventsTimeout(deadline - now);
+        glfwWaitEventsTimeout(request.deadline - now);
     }
 }
 
 // Sent with the next commit, which the frame's buffer swap makes.
-void askForNextFrame(FrameRequest& request) {
-    request.callback = wl_surface_frame(request.surface);
+void askForNextFrame(FrameRequest& request, wl_surface* surface) {
+    request.callback = wl_surface_frame(surface);
     wl_callback_add_listener(request.callback, &frameListener, &request);
-    request.requestedAt = steadySeconds();
+    request.deadline = 0.0;
 }
 
 }  // namespace
@@ -80,20 +77,26 @@ void followPowerSettings() {
 }
 
 bool windowCanBeSeen(GLFWwindow* window) {
-    FrameRequest& request = requestOf(window);
-    if (request.surface == nullptr) return true;  // nothing to go by: draw as before
+    wl_surface* surface = glfwGetWaylandWindow(window);
+    if (surface == nullptr) return true;  // nothing to go by: draw as before
+    FrameRequest& request = frameRequests()[window];
     if (request.callback != nullptr) {
-        const double deadline = request.requestedAt + UnansweredMeansHiddenSeconds;
-        if (steadySeconds() >= deadline) {
-            glfwPollEvents();  // an answer may be waiting unread
-            if (request.callback != nullptr) return false;
-        } else {
-            waitForAnswer(request, deadline);
-            if (request.callback != nullptr) return false;
+        if (request.deadline == 0.0) {
+            request.deadline = steadySeconds() + UnansweredMeansHiddenSeconds;
         }
+        waitForAnswer(request);
+        if (request.callback != nullptr) return false;
     }
-    askForNextFrame(request);
+    askForNextFrame(request, surface);
     return true;
+}
+
+void forgetWindow(GLFWwindow* window) {
+    const auto found = frameRequests().find(window);
+    if (found == frameRequests().end()) return;
+    // An answer that still comes is dropped with the request.
+    if (found->second.callback != nullptr) wl_callback_destroy(found->second.callback);
+    frameRequests().erase(found);
 }
 
 bool takeResumeNotice() {

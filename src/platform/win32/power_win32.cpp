@@ -123,6 +123,9 @@ bool windowCanBeSeen(GLFWwindow* window) {
            IsWindowVisible(handle) && !IsIconic(handle);
 }
 
+// Nothing is kept per window: each question goes to the system.
+void forgetWindow(GLFWwindow* /*window*/) {}
+
 bool takeResumeNotice() {
     const bool resumed = gResumed;
     gResumed = false;

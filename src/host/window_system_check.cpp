@@ -1,0 +1,25 @@
+#include "host/window_system_check.h"
+
+#include <GLFW/glfw3.h>
+
+#include "gl/context_hints.h"
+
+namespace veltarion {
+
+bool windowSystemCanDraw() {
+    const GLFWerrorfun reportError = glfwSetErrorCallback(nullptr);
+    bool opened = false;
+    if (glfwInit()) {
+        setOpenGLContextHints();
+        glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+        GLFWwindow* window = createWindowWithContext(1, 1, nullptr, nullptr);
+        opened = window != nullptr;
+        if (opened) glfwDestroyWindow(window);
+        glfwDefaultWindowHints();
+        glfwTerminate();
+    }
+    glfwSetErrorCallback(reportError);
+    return opened;
+}
+
+}  // namespace veltarion

@@ -1,0 +1,35 @@
+#include "platform/wayland/x11_handback.h"
+
+#include <X11/Xlib.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/linux/program_handover.h"
+#include "platform/platform.h"
+
+namespace veltarion::platform::wayland {
+
+namespace {
+
+bool xServerAnswers() {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return false;
+    XCloseDisplay(display);
+    return true;
+}
+
+}  // namespace
+
+void handBackToX11Program(char** argv) {
+    if (!xServerAnswers()) return;
+    const std::string program =
+        posix::siblingProgramPath({"veltarion", "../xscreensaver/veltarion"});
+    if (program.empty()) return;
+    reportNotice("the Wayland compositor cannot show this program's windows: running on X11");
+    ::setenv(posix::WaylandUnusableMarker, "1", 1);
+    posix::replaceProcessWith(program, argv);
+    ::unsetenv(posix::WaylandUnusableMarker);
+}
+
+}  // namespace veltarion::platform::wayland
