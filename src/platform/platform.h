@@ -131,6 +131,9 @@ void writeDiagnostic(const std::string& line);
 
 // Windows version as major * 10 + minor; the Linux build reports a modern system.
 int systemVersion();
+// Whether windows draw through EGL on Wayland: there the compositor's frame callbacks pace
+// every window, and a hidden window has no toplevel left for a monitor to place.
+bool drawsThroughWaylandEgl();
 
 // ---- Host window (preview) ----
 

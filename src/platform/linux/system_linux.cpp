@@ -42,6 +42,10 @@ int systemVersion() {
     return 100;
 }
 
+bool drawsThroughWaylandEgl() {
+    return false;
+}
+
 std::optional<std::pair<int, int>> hostWindowClientSize(HostWindowHandle host) {
     const std::optional<XWindowAttributes> attributes = hostAttributes(host);
     if (!attributes) {

@@ -12,6 +12,10 @@ int systemVersion() {
     return 100;
 }
 
+bool drawsThroughWaylandEgl() {
+    return true;
+}
+
 std::optional<std::pair<int, int>> hostWindowClientSize(HostWindowHandle /*host*/) {
     return std::nullopt;
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/linux/program_handover.h"
+#include "platform/linux/sibling_program.h"
 #include "platform/platform.h"
 
 namespace veltarion::platform::wayland {

@@ -16,6 +16,10 @@ int systemVersion() {
     return windowsVersionNumber(static_cast<std::uint32_t>(GetVersion()));
 }
 
+bool drawsThroughWaylandEgl() {
+    return false;
+}
+
 std::optional<std::pair<int, int>> hostWindowClientSize(HostWindowHandle host) {
     const HWND window = hostWindowFromNumber(host);
     RECT client{};
