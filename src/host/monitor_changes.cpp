@@ -79,11 +79,12 @@ class GlfwDesk final : public MonitorDesk {
     MonitorArea windowArea(std::size_t window) override {
         MonitorArea placed;
         glfwGetWindowPos(handle(window), &placed.x, &placed.y);
-        glfwGetWindowSize(handle(window), &placed.width, &placed.height);
+        // In pixels, as the monitor's mode is: on a scaled output the window's own size is not.
+        glfwGetFramebufferSize(handle(window), &placed.width, &placed.height);
         return placed;
     }
-    // A window that takes a monitor is shown (GLFW maps it); its size callback gives its
-    // scene the new size, which then measures again if the size is another one.
+    // A window that takes a monitor is shown (GLFW maps it); its framebuffer-size callback gives
+    // its scene the new size, which then measures again if the size is another one.
     void placeWindow(std::size_t window, GLFWmonitor* monitor) override {
         const GLFWvidmode* mode = glfwGetVideoMode(monitor);
         if (!isUsableVideoMode(mode)) return;

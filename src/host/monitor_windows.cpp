@@ -33,7 +33,6 @@ std::unique_ptr<MonitorWindow> openMonitorWindow(GLFWmonitor* monitor, GLFWwindo
 
     auto opened = std::make_unique<MonitorWindow>();
     opened->window = window;
-    opened->size.set(mode->width, mode->height);
     glfwSetWindowUserPointer(window, &opened->size);
     installWindowCallbacks(window, true);
     glfwMakeContextCurrent(window);

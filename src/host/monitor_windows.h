@@ -16,7 +16,7 @@ struct SceneVariables;
 
 struct MonitorWindow {
     GLFWwindow* window = nullptr;
-    // What its frames are drawn at; written by its size callback.
+    // What its frames are drawn at, in pixels; written by its framebuffer-size callback.
     WindowSize size;
     // Its scene, once the main loop has made it.
     SceneVariables* scene = nullptr;
@@ -25,9 +25,10 @@ struct MonitorWindow {
 // With the primary window's context current and the OpenGL entry points loaded: opens one
 // full-screen window titled "Veltarion" on every other monitor that no window shows yet (the
 // outputs of a mirrored setup share one window), with the primary window's hints, callbacks,
-// icon and hidden cursor and a context that shares objects with the primary's. Their swaps do not wait for the display: the primary's swap alone paces the
-// loop. A monitor without a usable video mode (isUsableVideoMode), or whose window cannot be
-// opened, is skipped without a message. Leaves the primary's context current.
+// icon and hidden cursor and a context that shares objects with the primary's. Their swaps do not
+// wait for the display: the primary's swap alone paces the loop. A monitor without a usable video
+// mode (isUsableVideoMode), or whose window cannot be opened, is skipped without a message. Leaves
+// the primary's context current.
 std::vector<std::unique_ptr<MonitorWindow>> openOtherMonitorWindows(GLFWwindow* primary);
 
 // One such window on `monitor`, later in the run; null when it cannot be opened.

@@ -12,7 +12,9 @@ void onGlfwError(int /*errorCode*/, const char* description) {
                              platform::MessageIcon::Information);
 }
 
-void onWindowSize(GLFWwindow* window, int width, int height) {
+// Sizes in pixels: on a scaled output (Wayland) the window's own size is in the compositor's
+// units, a fraction of the pixels its framebuffer holds.
+void onFramebufferSize(GLFWwindow* window, int width, int height) {
     // The windows on other monitors carry their own size; the primary one's is gWindowSize.
     auto* size = static_cast<WindowSize*>(glfwGetWindowUserPointer(window));
     (size != nullptr ? *size : gWindowSize).set(width, height);

@@ -6,7 +6,8 @@ struct GLFWwindow;
 namespace veltarion {
 
 void onGlfwError(int errorCode, const char* description);
-void onWindowSize(GLFWwindow* window, int width, int height);
+// Stores the framebuffer's pixel size as the size the window's frames are drawn at.
+void onFramebufferSize(GLFWwindow* window, int width, int height);
 void onKey(GLFWwindow* window, int key, int scancode, int action, int modifiers);
 void onMouseButton(GLFWwindow* window, int button, int action, int modifiers);
 

@@ -11,7 +11,12 @@
 namespace veltarion {
 
 void installWindowCallbacks(GLFWwindow* window, bool endOnInput) {
-    glfwSetWindowSizeCallback(window, onWindowSize);
+    glfwSetFramebufferSizeCallback(window, onFramebufferSize);
+    // The size asked for is in window units: what the window really holds is read back.
+    int width = 0;
+    int height = 0;
+    glfwGetFramebufferSize(window, &width, &height);
+    onFramebufferSize(window, width, height);
     if (!endOnInput) return;
     glfwSetKeyCallback(window, onKey);
     glfwSetMouseButtonCallback(window, onMouseButton);

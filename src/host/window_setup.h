@@ -6,7 +6,9 @@ struct GLFWwindow;
 
 namespace veltarion {
 
-// The size callback, and with `endOnInput` the key and mouse-button callbacks.
+// The framebuffer-size callback, with the framebuffer's size now taken as the window's
+// drawing size (gWindowSize, or the WindowSize its user pointer names), and with
+// `endOnInput` the key and mouse-button callbacks.
 void installWindowCallbacks(GLFWwindow* window, bool endOnInput);
 // The program's monitor picture as the window's icon.
 void setWindowIcon(GLFWwindow* window);

@@ -1,4 +1,5 @@
-// The size of the window the scene draws into.
+// The size of the window the scene draws into, in pixels: its framebuffer's size, which on a
+// scaled output is larger than the window's size in the compositor's units.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +18,7 @@ struct WindowSize {
     }
 };
 
-// Written by the size decision and the size callback; read by the frame.
+// Written by the size decision and the framebuffer-size callback; read by the frame.
 extern WindowSize gWindowSize;
 
 }  // namespace veltarion

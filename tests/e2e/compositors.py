@@ -120,17 +120,20 @@ class Compositor:
 
 
 class Sway(Compositor):
-    """sway with the given outputs, each (width, height), side by side from x = 0."""
+    """sway with the given outputs, each (width, height) in pixels, side by side from x = 0,
+    all at output scale `scale` (their layout in the compositor's units is the pixels divided
+    by it)."""
 
-    def __init__(self, outputs, backend="headless", extra=None):
+    def __init__(self, outputs, backend="headless", extra=None, scale=1):
         self.outputs = outputs
         self.prefix = "HEADLESS" if backend == "headless" else "X11"
         config = Path(tempfile.mkdtemp(prefix="veltarion-sway-")) / "config"
         x = 0
         lines = ["xwayland disable"]
         for number, (width, height) in enumerate(outputs, start=1):
-            lines.append(f"output {self.prefix}-{number} mode {width}x{height} position {x} 0")
-            x += width
+            lines.append(f"output {self.prefix}-{number} mode {width}x{height} position {x} 0"
+                         f" scale {scale}")
+            x += int(width / scale)
         config.write_text("\n".join(lines) + "\n")
         config.parent.chmod(0o755)
         config.chmod(0o644)
@@ -314,6 +317,185 @@ def wait_clouds(look, process, seconds=90):
         colours, _ = harness.image_stats(picture)
         return picture if colours > 100 else None
     return harness.poll_until(clouds, seconds, process, interval=0.5)
+
+
+KWIN_SCREENSHOT = Path(__file__).resolve().parent / "linux" / "kwin_screenshot.py"
+MUTTER_SESSION = Path(__file__).resolve().parent / "linux" / "mutter_session.py"
+
+
+class PrivateSessionBus:
+    """A D-Bus session bus of the compositor's own, at a socket in its runtime directory:
+    the shell line `start` runs it in the compositor's process group (so that stopping the
+    compositor ends it) and waits for its socket before going on."""
+
+    def __init__(self, runtime):
+        self.socket = Path(runtime) / "bus"
+        self.address = f"unix:path={self.socket}"
+
+    def start(self):
+        return (f'dbus-daemon --session --nofork --nopidfile --address="{self.address}" & '
+                f'while [ ! -S "{self.socket}" ]; do sleep 0.1; done; ')
+
+
+class KWin(Compositor):
+    """KDE Plasma's compositor with `outputs` outputs of `size` (in its units) each at output
+    scale `scale`, drawn with OpenGL (llvmpipe), on a session bus of its own where its
+    org.kde.KWin.ScreenShot2 interface hands out each output's picture. On its virtual
+    backend (no input devices), or, given `x11_display`, with each output a window of that X
+    server, whose keyboard and pointer it takes.
+
+    KWin loads its platform plugins only when its executable is named kwin_wayland, and the
+    packaged one carries a file capability that a sandbox may refuse to execute: a copy
+    without it (a plain copy drops it) is run."""
+
+    def __init__(self, size, outputs=2, scale=1, x11_display=None):
+        width, height = size
+        self.binary_dir = Path(tempfile.mkdtemp(prefix="veltarion-kwin-"))
+        binary = self.binary_dir / "kwin_wayland"
+        shutil.copyfile(shutil.which("kwin_wayland"), binary)
+        binary.chmod(0o755)
+        self.binary_dir.chmod(0o755)
+        backend = f"--x11-display {x11_display}" if x11_display else "--virtual"
+        kwin = (f'exec "{binary}" {backend} --width {width} --height {height} '
+                f'--output-count {outputs} --scale {scale} --no-lockscreen '
+                f'--no-global-shortcuts --no-kactivities')
+        extra = {"KWIN_SCREENSHOT_NO_PERMISSION_CHECKS": "1", "XDG_SESSION_TYPE": "wayland"}
+        if x11_display:
+            extra["DISPLAY"] = x11_display
+        super().__init__([], extra)
+        self.bus = PrivateSessionBus(self.runtime)
+        self.command = ["sh", "-c", self.bus.start() + kwin]
+        self.extra["DBUS_SESSION_BUS_ADDRESS"] = self.bus.address
+        prefix = "X11" if x11_display else "Virtual"
+        self.outputs = [f"{prefix}-{number}" for number in range(outputs)]
+
+    def screenshot(self, output, name):
+        """The output's picture at its pixels, copied into the artifacts; None when KWin
+        gives none."""
+        path = self.shot_path(name)
+        if self.run("python3", str(KWIN_SCREENSHOT), output, str(path)).returncode != 0:
+            return None
+        return self.keep(path, name)
+
+    def stop(self):
+        super().stop()
+        shutil.rmtree(self.binary_dir, ignore_errors=True)
+
+
+def start_kwin(size, outputs=2, scale=1, x11_display=None):
+    """A started KWin (see KWin)."""
+    return KWin(size, outputs, scale, x11_display).start()
+
+
+class Mutter(Compositor):
+    """GNOME's compositor, headless, with one virtual monitor of each size in `monitors`, on
+    a session bus of its own, beside a PipeWire daemon and its session manager: a test types
+    and clicks through mutter's RemoteDesktop interface and records a monitor's frames
+    through its ScreenCast interface (mutter alone has no screenshot interface)."""
+
+    def __init__(self, monitors):
+        super().__init__([])
+        self.input = None
+        self.bus = PrivateSessionBus(self.runtime)
+        virtual = " ".join(f"--virtual-monitor {width}x{height}" for width, height in monitors)
+        pipewire = Path(self.runtime) / "pipewire-0"
+        self.command = ["sh", "-c", self.bus.start() + 'pipewire & wireplumber & '
+                        f'while [ ! -S "{pipewire}" ]; do sleep 0.1; done; '
+                        f'exec mutter --headless --wayland --no-x11 {virtual}']
+        self.extra.update({"DBUS_SESSION_BUS_ADDRESS": self.bus.address,
+                           "XDG_SESSION_TYPE": "wayland"})
+        self.outputs = [f"Meta-{number}" for number in range(len(monitors))]
+
+    def session(self, *arguments, timeout=90):
+        return self.run("python3", str(MUTTER_SESSION), *arguments, timeout=timeout)
+
+    def screenshot(self, output, name):
+        """One frame of the monitor, copied into the artifacts; None when none came."""
+        path = self.shot_path(name)
+        try:
+            if self.session("shot", output, str(path)).returncode != 0:
+                return None
+        except subprocess.TimeoutExpired:
+            return None
+        return self.keep(path, name)
+
+    def start(self):
+        super().start()
+        # Input devices from the start, as a keyboard and a mouse plugged in: a device made
+        # just for one key would be gone before the program could bind it.
+        self.input = subprocess.Popen(self.client("python3", str(MUTTER_SESSION), "input"),
+                                      stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        if self.input.stdout.readline().strip() != "ready":
+            self.stop()
+            raise RuntimeError(f"mutter gave no remote-desktop session: {self.log_tail()}")
+        return self
+
+    def send_input(self, action):
+        self.input.stdin.write(action + "\n")
+        self.input.stdin.flush()
+        self.input.stdout.readline()
+
+    def type_key(self):
+        self.send_input("key")
+
+    def click(self):
+        self.send_input("button")
+
+    def stop(self):
+        if self.input is not None:
+            self.input.stdin.close()
+            if harness.wait_exit(self.input, 10) is None:
+                self.input.kill()
+                self.input.wait()
+            self.input.stdout.close()
+            self.input = None
+        super().stop()
+
+
+def start_mutter(monitors):
+    """A started headless mutter (see Mutter)."""
+    return Mutter(monitors).start()
+
+
+def quarters_without_clouds(picture, desktop=None):
+    """The quarters of the picture ("top left", ...) that show no clouds: few colours (black,
+    or one flat colour), or, given a picture of the same output before the program ran, the
+    desktop as it was there (a compositor's background may be a gradient)."""
+    width, height = (int(v) for v in harness.run(
+        ["identify", "-format", "%w %h", str(picture)], None).stdout.split())
+    half_width, half_height = width // 2, height // 2
+    missing = []
+    for name, x, y in (("top left", 0, 0), ("top right", half_width, 0),
+                       ("bottom left", 0, half_height), ("bottom right", half_width, half_height)):
+        area = f"[{half_width}x{half_height}+{x}+{y}]"
+        colours, _ = harness.image_stats(f"{picture}{area}")
+        if colours <= 50 or (desktop is not None and
+                             difference(f"{picture}{area}", f"{desktop}{area}") < 0.05):
+            missing.append(name)
+    return missing
+
+
+def difference(picture, other):
+    """The root mean square difference of two pictures of one size, from 0 to 1."""
+    result = harness.run(["compare", "-metric", "RMSE", str(picture), str(other), "null:"], None)
+    match = re.search(r"\(([0-9.e+-]+)\)", result.stderr)
+    return float(match.group(1)) if match else 1.0
+
+
+def wait_clouds_everywhere(look, process, seconds=90, desktop=None):
+    """Waits until `look()` gives a picture with clouds in each of its quarters (see
+    quarters_without_clouds); returns (the last picture, the quarters that showed none in
+    it)."""
+    last = [None, ["no picture"]]
+
+    def covered():
+        picture = look()
+        if picture is None:
+            return False
+        last[:] = [picture, quarters_without_clouds(picture, desktop)]
+        return not last[1]
+    harness.poll_until(covered, seconds, process, interval=0.5)
+    return tuple(last)
 
 
 def top_level_windows(env, pattern):

@@ -1,6 +1,7 @@
 """The screensaver in Wayland sessions: `veltarion /s` with WAYLAND_DISPLAY set hands over to
 the Wayland program, which puts a window full screen on every output of the compositor. Run
-in real compositors (compositors.py): sway with two outputs, weston with one.
+in real compositors (compositors.py): sway with two outputs (at scales 1, 2 and 1.5), weston
+with one, KDE Plasma's KWin with two at scale 2, GNOME's mutter with two.
 
 A compositor that cannot start on this machine skips its class with the reason; a missing
 program of ours fails."""
@@ -118,6 +119,15 @@ class WaylandChecks:
                 "the program still runs" if code is None else
                 f"the program ended with {code}: {launched.process.stderr.read()}"))
         self.assert_keeps_drawing(output, launched, name)
+
+    def assert_swayidle_starts_it(self, output, name):
+        """swayidle with a short timeout starts the screensaver: clouds on `output`."""
+        with self.compositor.launch("swayidle", "-w", "timeout", "2", f"{harness.LINUX_EXE} /s"):
+            started = harness.poll_until(compositors.program_processes, 60)
+            self.assertTrue(started, "swayidle did not start the screensaver")
+            picture = compositors.wait_clouds(
+                lambda: self.compositor.screenshot(output, name), None)
+            self.assertIsNotNone(picture, "no clouds after the idle timeout")
 
     def launch(self, *args):
         """The X11 program as a user or an idle daemon starts it; it hands over."""
@@ -304,12 +314,7 @@ class SwayTwoOutputs(WaylandChecks, unittest.TestCase):
                 self.assert_keeps_drawing(output, launched, f"sway-shown-{output}")
 
     def test_swayidle_starts_it_after_the_idle_timeout(self):
-        with self.compositor.launch("swayidle", "-w", "timeout", "2", f"{harness.LINUX_EXE} /s"):
-            started = harness.poll_until(compositors.program_processes, 60)
-            self.assertTrue(started, "swayidle did not start the screensaver")
-            picture = compositors.wait_clouds(
-                lambda: self.compositor.screenshot(self.outputs[0], "sway-idle.png"), None)
-            self.assertIsNotNone(picture, "no clouds after the idle timeout")
+        self.assert_swayidle_starts_it(self.outputs[0], "sway-idle.png")
 
     def test_a_later_idle_timeout_still_comes_while_it_runs(self):
         # The README's line for a screensaver followed by a later step (outputs off): the
@@ -327,6 +332,43 @@ class SwayTwoOutputs(WaylandChecks, unittest.TestCase):
             self.assertTrue(harness.poll_until(still_idle.exists, 30),
                             "the compositor stopped idling while the screensaver ran")
             self.assertTrue(compositors.program_processes(), "the screensaver ended")
+
+
+class SwayScaledOutputs(WaylandChecks, unittest.TestCase):
+    """Headless sway with two outputs of 640x480 pixels at an output scale (the size a HiDPI
+    laptop panel gets): the windows are 320x240 in the compositor's units, their framebuffers
+    hold the outputs' pixels (at a fractional scale, the next whole scale's)."""
+
+    programs = ("sway", "swaymsg", "grim")
+    PIXELS = (640, 480)
+
+    def check_every_quarter_of_every_output(self, scale):
+        self.compositor = start_or_skip(compositors.Sway([self.PIXELS, self.PIXELS], scale=scale))
+        self.addCleanup(self.compositor.stop)
+        outputs = self.compositor.output_names()
+        with self.launch("/s") as launched:
+            self.assert_hands_over(launched)
+            for output in outputs:
+                name = f"sway-scale-{scale}-{output}.png"
+                picture, missing = compositors.wait_clouds_everywhere(
+                    lambda: self.compositor.screenshot(output, name), launched.process)
+                self.assertIsNotNone(picture, f"{output}: no screenshot")
+                self.assertEqual(missing, [], f"{output} at scale {scale}: no clouds in the "
+                                 f"{', '.join(missing)} of {picture}")
+                self.assertEqual(harness.run(["identify", "-format", "%w %h", str(picture)],
+                                             None).stdout.split(), [str(v) for v in self.PIXELS])
+            views = self.compositor.views()
+            self.assertEqual(sorted(output for output, _ in views), sorted(outputs))
+            for output, view in views:
+                self.assertEqual(view["fullscreen_mode"], 1, f"{output}: not full screen")
+                self.assertEqual((view["rect"]["width"], view["rect"]["height"]),
+                                 (int(self.PIXELS[0] / scale), int(self.PIXELS[1] / scale)))
+
+    def test_scale_2_is_covered_whole_on_every_output(self):
+        self.check_every_quarter_of_every_output(2)
+
+    def test_scale_1_5_is_covered_whole_on_every_output(self):
+        self.check_every_quarter_of_every_output(1.5)
 
 
 class SwayInXvfb(WaylandChecks):
@@ -603,6 +645,132 @@ class WestonWithKeyboard(WaylandChecks, unittest.TestCase):
                             self.env)
                 harness.run(["xdotool", "click", "1"], self.env)
             self.assert_ends_with_zero(launched, click)
+
+
+class CoveredOutputs:
+    """Checks of compositors whose `outputs` each give a picture through
+    `screenshot(output, name)`."""
+
+    def desktops(self, name):
+        """Each output's picture before the program runs."""
+        pictures = {}
+        for output in self.compositor.outputs:
+            pictures[output] = self.compositor.screenshot(output, f"{name}-{output}-desktop.png")
+            self.assertIsNotNone(pictures[output], f"{output}: no picture")
+        return pictures
+
+    def assert_every_output_covered(self, launched, name, pixels, desktops):
+        """Each output's picture, `pixels` large, shows clouds in each of its quarters, none
+        of them left as its desktop was."""
+        for output in self.compositor.outputs:
+            shot = f"{name}-{output}.png"
+            picture, missing = compositors.wait_clouds_everywhere(
+                lambda: self.compositor.screenshot(output, shot), launched.process,
+                desktop=desktops[output])
+            self.assertIsNotNone(picture, f"{output}: no picture; {self.compositor.log_tail()}")
+            self.assertEqual(missing, [], f"{output}: no clouds in the {', '.join(missing)} "
+                             f"of {picture}")
+            self.assertEqual(harness.run(["identify", "-format", "%w %h", str(picture)],
+                                         None).stdout.split(), [str(v) for v in pixels])
+
+
+class KWinScaledOutputs(WaylandChecks, CoveredOutputs, unittest.TestCase):
+    """KDE Plasma's KWin on its virtual backend: two outputs of 320x240 at scale 2, each
+    640x480 pixels, seen through KWin's screenshot interface."""
+
+    programs = ("kwin_wayland", "dbus-daemon", "convert", "swayidle")
+
+    def setUp(self):
+        self.compositor = start_or_skip(compositors.KWin(OUTPUT, outputs=2, scale=2))
+        self.addCleanup(self.compositor.stop)
+
+    def test_every_output_is_covered_whole_at_its_pixels(self):
+        desktops = self.desktops("kwin-scale-2")
+        with self.launch("/s") as launched:
+            self.assert_hands_over(launched)
+            self.assert_every_output_covered(launched, "kwin-scale-2",
+                                             (2 * OUTPUT[0], 2 * OUTPUT[1]), desktops)
+            for output in self.compositor.outputs:
+                self.assert_keeps_drawing(output, launched, f"kwin-moving-{output}")
+
+    def test_swayidle_starts_it_after_the_idle_timeout(self):
+        # KWin offers the idle protocol swayidle uses: the README's line for sway works here.
+        self.assert_swayidle_starts_it(self.compositor.outputs[0], "kwin-idle.png")
+
+
+class KWinWithKeyboard(WaylandChecks, unittest.TestCase):
+    """KWin with its outputs as windows of an Xvfb server (two, at scale 2), fed from that
+    server's keyboard and pointer (xdotool): the virtual backend has no input devices."""
+
+    programs = ("kwin_wayland", "dbus-daemon", "xdotool", "xwininfo")
+
+    def setUp(self):
+        width, height = 2 * OUTPUT[0], 2 * OUTPUT[1]
+        self.xvfb = harness.Xvfb(2 * width + 40, height + 40).start()
+        self.addCleanup(self.xvfb.stop)
+        self.env = self.xvfb.env()
+        self.compositor = start_or_skip(compositors.KWin(OUTPUT, outputs=2, scale=2,
+                                                         x11_display=self.xvfb.display))
+        self.addCleanup(self.compositor.stop)
+        windows = harness.poll_until(
+            lambda: (lambda found: found if len(found) == 2 else None)(
+                compositors.top_level_windows(self.env, "^KDE Wayland Compositor")), 30)
+        self.assertTrue(windows, "KWin opened no two windows on the X server")
+        # Both open at the server's origin: the second is moved beside the first.
+        harness.run(["xdotool", "windowmove", str(windows[1]), str(width + 20), "0"], self.env)
+        self.windows = windows
+
+    def wait_flight(self, launched):
+        self.assert_hands_over(launched)
+        for number, window in enumerate(self.windows):
+            geometry = harness.window_geometry(self.env, window)
+            picture = compositors.wait_clouds(
+                lambda: harness.screenshot(self.env, harness.artifacts(f"kwin-x11-{number}.png"),
+                                           crop=geometry), launched.process)
+            self.assertIsNotNone(picture, f"output {number}: no clouds; "
+                                 f"{self.compositor.log_tail()}")
+
+    def input_on(self, window, *xdotool):
+        x, y, width, height = harness.window_geometry(self.env, window)
+        harness.run(["xdotool", "mousemove", str(x + width // 2), str(y + height // 2)], self.env)
+        harness.run(["xdotool", *xdotool], self.env)
+
+    def test_a_key_on_the_second_output_ends_with_zero(self):
+        with self.launch("/s") as launched:
+            self.wait_flight(launched)
+            self.assert_ends_with_zero(launched,
+                                       lambda: self.input_on(self.windows[1], "key", "space"))
+
+    def test_a_button_on_the_first_output_ends_with_zero(self):
+        with self.launch("/s") as launched:
+            self.wait_flight(launched)
+            self.assert_ends_with_zero(launched,
+                                       lambda: self.input_on(self.windows[0], "click", "1"))
+
+
+class MutterTwoMonitors(WaylandChecks, CoveredOutputs, unittest.TestCase):
+    """GNOME's mutter, headless, with two virtual monitors of 320x240: pictures recorded
+    through its ScreenCast interface, keys and buttons sent through its RemoteDesktop one."""
+
+    programs = ("mutter", "dbus-daemon", "pipewire", "wireplumber", "gst-launch-1.0")
+
+    def setUp(self):
+        self.compositor = start_or_skip(compositors.Mutter([OUTPUT, OUTPUT]))
+        self.addCleanup(self.compositor.stop)
+
+    def check_covered_then_ended_by(self, name, action):
+        """Every monitor covered whole by the flight, then `action` ends it with 0."""
+        desktops = self.desktops(name)
+        with self.launch("/s") as launched:
+            self.assert_hands_over(launched)
+            self.assert_every_output_covered(launched, name, OUTPUT, desktops)
+            self.assert_ends_with_zero(launched, action)
+
+    def test_every_monitor_is_covered_whole_and_a_key_ends_with_zero(self):
+        self.check_covered_then_ended_by("mutter-key", self.compositor.type_key)
+
+    def test_every_monitor_is_covered_whole_and_a_button_ends_with_zero(self):
+        self.check_covered_then_ended_by("mutter-button", self.compositor.click)
 
 
 class StaysOnX11(unittest.TestCase):
