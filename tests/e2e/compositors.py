@@ -261,7 +261,7 @@ class SessionBus:
         end_process_group(self.process)
 
 
-class Mutter(Compositor):
+class IdleMonitorMutter(Compositor):
     """GNOME's compositor, headless with one virtual monitor of the given size, on a session
     bus of its own (where it publishes its idle monitor). It answers ResetIdletime, the
     user's activity as far as its idle monitor is concerned, only when started with

@@ -1,6 +1,6 @@
 """veltarion-idle, the screensaver hook of a GNOME session, in GNOME's own compositor: mutter,
 headless with one small virtual monitor, on a private session bus, run as the test user
-(compositors.Mutter). The user's activity is mutter's ResetIdletime; GNOME's session manager
+(compositors.IdleMonitorMutter). The user's activity is mutter's ResetIdletime; GNOME's session manager
 (gnome-session needs a whole GNOME session, with systemd's user manager, to run) is a
 stand-in on the same bus that answers IsInhibited (linux/session_manager_standin.py)."""
 
@@ -71,7 +71,7 @@ class GnomeSession(unittest.TestCase):
         self.hooks = []
         self.addCleanup(self.end_hooks)
         try:
-            self.session = compositors.Mutter(MONITOR).start()
+            self.session = compositors.IdleMonitorMutter(MONITOR).start()
         except RuntimeError as error:
             raise unittest.SkipTest(f"mutter cannot start here: {error}")
         self.addCleanup(self.session.stop)
