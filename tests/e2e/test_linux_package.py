@@ -218,7 +218,7 @@ class PackagedGnomeIdleHook(Unpacked, unittest.TestCase):
 
     def setUp(self):
         super().setUp()
-        self.session = self.start_or_skip(compositors.Mutter((320, 240)))
+        self.session = self.start_or_skip(compositors.IdleMonitorMutter((320, 240)))
 
     def test_the_installed_hook_starts_the_installed_screensaver(self):
         root = Path(self.unpacked)
