@@ -8,7 +8,8 @@ namespace {
 
 constexpr int CallTimeoutMilliseconds = 10000;
 constexpr guint32 IdleInhibitFlag = 8;
-// RequestName's flag and answer (the D-Bus specification's values).
+// RequestName's flag and answer, as the bus daemon numbers them: ask without queueing, and
+// "this connection now owns the name".
 constexpr guint32 DoNotQueue = 4;
 constexpr guint32 PrimaryOwner = 1;
 
