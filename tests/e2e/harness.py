@@ -282,6 +282,15 @@ class DiagnosticLines:
         with self.changed:
             return [line for line in self.lines if re.fullmatch(pattern, line)]
 
+    def search(self, pattern):
+        """The match of `pattern` (compiled) anywhere in each line where it is found."""
+        with self.changed:
+            return [found for found in map(pattern.search, self.lines) if found]
+
+    def text(self):
+        with self.changed:
+            return "\n".join(self.lines)
+
 
 def private_runtime_dir():
     """A fresh XDG_RUNTIME_DIR (mode 0700), so nothing a test's programs keep there meets

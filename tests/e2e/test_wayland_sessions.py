@@ -11,7 +11,6 @@ import shutil
 import socket
 import subprocess
 import tempfile
-import threading
 import time
 import unittest
 import unittest.mock
@@ -65,25 +64,6 @@ def pictures_differ(first, later):
     result = subprocess.run(["compare", "-metric", "AE", str(first), str(later), "null:"],
                             capture_output=True, text=True, timeout=30)
     return result.returncode == 1
-
-
-class StderrLines:
-    """The lines a launched program writes to standard error, read as they come."""
-
-    def __init__(self, process):
-        self.lines = []
-        self.reader = threading.Thread(target=self.read, args=(process.stderr,), daemon=True)
-        self.reader.start()
-
-    def read(self, stream):
-        for line in stream:
-            self.lines.append(line.rstrip("\n"))
-
-    def matching(self, pattern):
-        return [match for match in map(pattern.search, list(self.lines)) if match]
-
-    def text(self):
-        return "\n".join(self.lines)
 
 
 class WaylandChecks:
@@ -533,8 +513,8 @@ class SwayLargeOutput(WaylandChecks, unittest.TestCase):
     def test_slow_frames_decide_the_resolution_and_a_key_ends_with_zero(self):
         with self.compositor.launch(str(harness.LINUX_EXE), "/s",
                                     VELTARION_DIAGNOSTICS=1) as launched:
-            errors = StderrLines(launched.process)
-            decided = harness.poll_until(lambda: errors.matching(DECISION_LINE),
+            errors = harness.DiagnosticLines(launched.process.stderr)
+            decided = harness.poll_until(lambda: errors.search(DECISION_LINE),
                                          DECISION_SECONDS, launched.process, interval=1)
             self.assertTrue(decided, f"no decision in {DECISION_SECONDS} s: {errors.text()}")
             seconds = time.monotonic() - launched.started
@@ -842,7 +822,7 @@ class BackToX11(unittest.TestCase):
         env = self.xvfb.env()
         with self.compositor.launch(str(harness.LINUX_EXE), "/s", DISPLAY=self.xvfb.display,
                                     **NO_EGL_ENV) as launched:
-            errors = StderrLines(launched.process)
+            errors = harness.DiagnosticLines(launched.process.stderr)
             found = harness.wait_for_windows(env, "^Veltarion$", timeout=60,
                                              process=launched.process)
             self.assertTrue(found, f"no X11 window: {errors.text()}")
