@@ -632,10 +632,13 @@ class CoveredOutputs:
     `screenshot(output, name)`."""
 
     def desktops(self, name):
-        """Each output's picture before the program runs."""
+        """Each output's picture before the program runs. A compositor just started may not
+        hand out pictures yet (KWin loads its screenshot effect after it listens)."""
         pictures = {}
         for output in self.compositor.outputs:
-            pictures[output] = self.compositor.screenshot(output, f"{name}-{output}-desktop.png")
+            pictures[output] = harness.poll_until(
+                lambda: self.compositor.screenshot(output, f"{name}-{output}-desktop.png"), 60,
+                self.compositor.process, interval=0.5)
             self.assertIsNotNone(pictures[output], f"{output}: no picture")
         return pictures
 
