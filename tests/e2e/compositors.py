@@ -13,8 +13,11 @@ import pwd
 import re
 import shutil
 import signal
+import socket
+import struct
 import subprocess
 import tempfile
+import threading
 import time
 from pathlib import Path
 
@@ -508,6 +511,57 @@ def top_level_windows(env, pattern):
         if match and re.search(pattern, match.group(2)):
             found.append(int(match.group(1), 16))
     return found
+
+
+class StandInCompositor:
+    """A socket at `path` that takes Wayland clients and, with `answers`, answers each
+    wl_display.sync request as a compositor does (wl_callback.done, then wl_display.delete_id);
+    without it, it reads what they send and never speaks: a compositor that has hung."""
+
+    def __init__(self, path, answers):
+        self.path = str(path)
+        self.answers = answers
+        self.listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        self.listener.bind(self.path)
+        self.listener.listen(8)
+        self.clients = []
+        threading.Thread(target=self._accept, daemon=True).start()
+
+    def _accept(self):
+        while True:
+            try:
+                client, _ = self.listener.accept()
+            except OSError:
+                return  # closed
+            self.clients.append(client)
+            threading.Thread(target=self._serve, args=(client,), daemon=True).start()
+
+    def _serve(self, client):
+        pending = b""
+        while True:
+            try:
+                data = client.recv(4096)
+            except OSError:
+                return
+            if not data:
+                return
+            pending += data
+            # Each request: object id, then size << 16 | opcode, in the host's byte order.
+            while len(pending) >= 8:
+                obj, word = struct.unpack_from("=II", pending)
+                size = word >> 16
+                if size < 8 or len(pending) < size:
+                    break
+                if self.answers and obj == 1 and word & 0xFFFF == 0 and size == 12:
+                    callback, = struct.unpack_from("=I", pending, 8)
+                    client.sendall(struct.pack("=IIIIII", callback, 12 << 16, 0,
+                                               1, 12 << 16 | 1, callback))
+                pending = pending[size:]
+
+    def close(self):
+        self.listener.close()
+        for client in self.clients:
+            client.close()
 
 
 def program_processes():

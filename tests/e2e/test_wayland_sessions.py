@@ -6,8 +6,10 @@ with one, KDE Plasma's KWin with two at scale 2, GNOME's mutter with two.
 A compositor that cannot start on this machine skips its class with the reason; a missing
 program of ours fails."""
 
+import os
 import re
 import shutil
+import signal
 import socket
 import subprocess
 import tempfile
@@ -795,16 +797,20 @@ class StaysOnX11(unittest.TestCase):
         left.close()
         self.check_runs_on_x11(harness.LINUX_EXE, "wayland-crashed")
 
+    def test_a_compositor_that_takes_connections_and_never_answers(self):
+        # A hung compositor: its socket takes the connection, nothing ever comes back.
+        silent = compositors.StandInCompositor(Path(self.runtime) / "wayland-hung", answers=False)
+        self.addCleanup(silent.close)
+        self.check_runs_on_x11(harness.LINUX_EXE, "wayland-hung")
+
     def test_no_wayland_program_beside_it(self):
-        # A compositor listens, but the X11 program has no Wayland program beside it.
-        socket_path = Path(self.runtime) / "wayland-listening"
-        listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-        listener.bind(str(socket_path))
-        listener.listen(1)
-        self.addCleanup(listener.close)
+        # A compositor answers, but the X11 program has no Wayland program beside it.
+        answering = compositors.StandInCompositor(Path(self.runtime) / "wayland-answering",
+                                                  answers=True)
+        self.addCleanup(answering.close)
         alone = Path(self.alone) / "veltarion"
         shutil.copy2(harness.LINUX_EXE, alone)
-        self.check_runs_on_x11(alone, socket_path.name)
+        self.check_runs_on_x11(alone, "wayland-answering")
 
 
 
@@ -838,6 +844,76 @@ class BackToX11(unittest.TestCase):
             harness.run(["xdotool", "mousemove", "160", "120"], env)
             harness.run(["xdotool", "key", "space"], env)
             self.assertEqual(harness.wait_exit(launched.process, END_SECONDS), 0, errors.text())
+
+
+class CompositorThatNeverAnswers(unittest.TestCase):
+    """The Wayland program started where a compositor takes connections and never answers
+    (GLFW would wait there for ever): it goes on as the X11 program where an X server
+    answers, and otherwise says so and ends."""
+
+    def setUp(self):
+        harness.require(harness.LINUX_EXE)
+        harness.require(compositors.WAYLAND_EXE)
+        self.runtime = harness.private_runtime_dir()
+        self.addCleanup(shutil.rmtree, self.runtime, ignore_errors=True)
+        silent = compositors.StandInCompositor(Path(self.runtime) / "wayland-hung", answers=False)
+        self.addCleanup(silent.close)
+
+    def test_it_goes_on_as_the_x11_program(self):
+        xvfb = harness.Xvfb(320, 240).start()
+        self.addCleanup(xvfb.stop)
+        env = xvfb.env(XDG_RUNTIME_DIR=self.runtime, WAYLAND_DISPLAY="wayland-hung")
+        with harness.Launched([str(compositors.WAYLAND_EXE), "/s"], env) as launched:
+            errors = harness.DiagnosticLines(launched.process.stderr)
+            found = harness.wait_for_windows(env, "^Veltarion$", timeout=60,
+                                             process=launched.process)
+            self.assertTrue(found, f"no X11 window: {errors.text()}")
+            self.assertTrue(harness.poll_until(lambda: errors.lines, 10), "nothing said")
+            self.assertEqual(errors.lines, ["Veltarion: the Wayland compositor does not answer: "
+                                            "running on X11"])
+            harness.run(["xdotool", "mousemove", "160", "120"], env)
+            harness.run(["xdotool", "key", "space"], env)
+            self.assertEqual(harness.wait_exit(launched.process, END_SECONDS), 0, errors.text())
+
+    def test_with_no_x_server_either_it_says_so_and_ends_with_zero(self):
+        env = {"PATH": "/usr/bin:/bin", "XDG_RUNTIME_DIR": self.runtime,
+               "WAYLAND_DISPLAY": "wayland-hung"}
+        result = subprocess.run([str(compositors.WAYLAND_EXE), "/s"], env=env,
+                                capture_output=True, text=True, timeout=60)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertIn("the Wayland compositor does not answer, and no X server does",
+                      result.stderr)
+
+
+class SwayStopsAnswering(WaylandChecks, unittest.TestCase):
+    """sway stopped (SIGSTOP) while the flight runs: the compositor keeps the connection and
+    answers nothing, as a hung one does. The program does not wait for it for ever: it ends
+    with exit code 0 and says why."""
+
+    programs = ("sway", "swaymsg", "grim")
+    # The watch asks every 2 s and gives up on an answer after 20 s.
+    ENDS_WITHIN = 60
+
+    def setUp(self):
+        self.compositor = start_or_skip(compositors.Sway([OUTPUT]))
+        self.addCleanup(self.compositor.stop)
+
+    def test_the_program_ends_with_zero_and_says_why(self):
+        with self.launch("/s") as launched:
+            self.assert_hands_over(launched)
+            output = self.compositor.output_names()[0]
+            self.assertIsNotNone(compositors.wait_clouds(
+                lambda: self.compositor.screenshot(output, "sway-before-stop.png"),
+                launched.process), "no clouds")
+            errors = harness.DiagnosticLines(launched.process.stderr)
+            os.killpg(self.compositor.process.pid, signal.SIGSTOP)
+            self.addCleanup(os.killpg, self.compositor.process.pid, signal.SIGCONT)
+            code = harness.wait_exit(launched.process, self.ENDS_WITHIN)
+            self.assertEqual(code, 0, f"still running {self.ENDS_WITHIN} s after the stop"
+                             if code is None else errors.text())
+            self.assertTrue(harness.poll_until(lambda: errors.lines, 10), "nothing said")
+            self.assertIn("Veltarion: the Wayland compositor has not answered for 20 s: ending",
+                          errors.lines)
 
 
 if __name__ == "__main__":

@@ -11,6 +11,7 @@
 #include "host/screensaver_args.h"
 #include "host/window_system_check.h"
 #include "platform/linux/end_signals.h"
+#include "platform/wayland/compositor_watch.h"
 #include "platform/wayland/x11_handback.h"
 
 int main(int argc, char** argv) {
@@ -24,8 +25,22 @@ int main(int argc, char** argv) {
     }
     const bool opensWindows =
         args.mode == veltarion::LaunchMode::Screensaver || args.mode == veltarion::LaunchMode::None;
-    if (opensWindows && !veltarion::windowSystemCanDraw()) {
-        veltarion::platform::wayland::handBackToX11Program(argv);
+    if (opensWindows) {
+        namespace wayland = veltarion::platform::wayland;
+        using veltarion::platform::posix::CompositorAnswer;
+        // GLFW would wait for ever on a compositor that does not answer, and a message box
+        // would too: there is nothing to show it on.
+        if (wayland::watchCompositor() == CompositorAnswer::Silent) {
+            wayland::handBackToX11Program(argv, "the Wayland compositor does not answer");
+            std::fprintf(stderr,
+                         "Veltarion: the Wayland compositor does not answer, and no X server "
+                         "does: nothing to draw on\n");
+            return 0;
+        }
+        if (!veltarion::windowSystemCanDraw()) {
+            wayland::handBackToX11Program(
+                argv, "the Wayland compositor cannot show this program's windows");
+        }
     }
     return veltarion::runLauncher(commandLine.c_str(), nullptr, 0);
 }

@@ -7,7 +7,8 @@
 namespace veltarion::platform::posix {
 
 // Replaces this process with veltarion-wayland, same arguments, when WAYLAND_DISPLAY names a
-// compositor that accepts a connection on its socket and that program is found next to this
+// compositor that answers a round trip in the launch's time (LaunchAnswerSeconds in
+// platform/linux/compositor_round_trip.h) and that program is found next to this
 // one (the build tree) or in ../veltarion/ (the installed layout: /usr/libexec/veltarion),
 // unless veltarion-wayland has just handed this launch back (WaylandUnusableMarker). Returns
 // when it does not: the X11 program then runs through the compositor's X server as before.

@@ -22,12 +22,12 @@ bool xServerAnswers() {
 
 }  // namespace
 
-void handBackToX11Program(char** argv) {
+void handBackToX11Program(char** argv, const char* why) {
     if (!xServerAnswers()) return;
     const std::string program =
         posix::siblingProgramPath({"veltarion", "../xscreensaver/veltarion"});
     if (program.empty()) return;
-    reportNotice("the Wayland compositor cannot show this program's windows: running on X11");
+    reportNotice((std::string(why) + ": running on X11").c_str());
     ::setenv(posix::WaylandUnusableMarker, "1", 1);
     posix::replaceProcessWith(program, argv);
     ::unsetenv(posix::WaylandUnusableMarker);

@@ -1,0 +1,82 @@
+#include "platform/wayland/compositor_watch.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include <wayland-client.h>
+
+#include "platform/linux/end_signals.h"
+
+namespace veltarion::platform::wayland {
+
+namespace {
+
+using posix::CompositorAnswer;
+
+constexpr auto AskEvery = std::chrono::seconds(2);
+// A compositor answers a round trip between two of its frames; one that leaves it unanswered
+// this long shows the user nothing either (a short stall of a busy or slow machine, or of a
+// graphics reset, is far shorter).
+constexpr double UnansweredMeansHungSeconds = 20.0;
+
+// Written straight to the descriptor: the main thread may hold standard error's lock while
+// it waits on the compositor.
+[[noreturn]] void endSaying(const char* line) {
+    char text[160];
+    const int length = std::snprintf(text, sizeof text, "Veltarion: %s: ending\n", line);
+    if (length > 0) {
+        [[maybe_unused]] const ssize_t written =
+            ::write(STDERR_FILENO, text, static_cast<std::size_t>(length));
+    }
+    posix::endProcessNow();
+}
+
+[[noreturn]] void endUnanswered() {
+    char line[96];
+    std::snprintf(line, sizeof line, "the Wayland compositor has not answered for %.0f s",
+                  UnansweredMeansHungSeconds);
+    endSaying(line);
+}
+
+[[noreturn]] void watch(wl_display* display) {
+    for (;;) {
+        std::this_thread::sleep_for(AskEvery);
+        switch (posix::roundTrip(display, UnansweredMeansHungSeconds)) {
+            case CompositorAnswer::Answered:
+                break;
+            case CompositorAnswer::Silent:
+                endUnanswered();
+            case CompositorAnswer::Gone:
+                endSaying("the connection to the Wayland compositor was lost");
+        }
+    }
+}
+
+}  // namespace
+
+CompositorAnswer watchCompositor() {
+    const char* handedConnection = std::getenv("WAYLAND_SOCKET");
+    if (handedConnection != nullptr && *handedConnection != '\0') return CompositorAnswer::Answered;
+    const std::optional<std::string> path =
+        posix::compositorSocketPath(std::getenv("WAYLAND_DISPLAY"));
+    if (!path) return CompositorAnswer::Gone;
+    const posix::CompositorConnection connection =
+        posix::connectToCompositor(*path, posix::LaunchAnswerSeconds);
+    if (connection.display == nullptr) return connection.failure;
+    const CompositorAnswer first = posix::roundTrip(connection.display, posix::LaunchAnswerSeconds);
+    if (first != CompositorAnswer::Answered) {
+        wl_display_disconnect(connection.display);
+        return first;
+    }
+    // Its connection stays open for the rest of the process's life, as the thread does.
+    std::thread(watch, connection.display).detach();
+    return first;
+}
+
+}  // namespace veltarion::platform::wayland
