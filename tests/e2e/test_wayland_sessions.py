@@ -501,8 +501,9 @@ class SwayEveryOutputGone(SwayInXvfb, unittest.TestCase):
 
 
 class SwayLargeOutput(WaylandChecks, unittest.TestCase):
-    """Headless sway with one 1920x1080 output, where llvmpipe takes about a second or more
-    for a frame at full resolution: the program still measures its frames and decides."""
+    """Headless sway with one 1920x1080 output, where llvmpipe on one thread
+    (harness.SLOW_RENDERER_ENV) takes about half a second or more for a frame at full
+    resolution: the program still measures its frames and decides."""
 
     programs = ("sway", "swaymsg", "wtype")
 
@@ -513,8 +514,8 @@ class SwayLargeOutput(WaylandChecks, unittest.TestCase):
         self.compositor.stop()
 
     def test_slow_frames_decide_the_resolution_and_a_key_ends_with_zero(self):
-        with self.compositor.launch(str(harness.LINUX_EXE), "/s",
-                                    VELTARION_DIAGNOSTICS=1) as launched:
+        with self.compositor.launch(str(harness.LINUX_EXE), "/s", VELTARION_DIAGNOSTICS=1,
+                                    **harness.SLOW_RENDERER_ENV) as launched:
             errors = harness.DiagnosticLines(launched.process.stderr)
             decided = harness.poll_until(lambda: errors.search(DECISION_LINE),
                                          DECISION_SECONDS, launched.process, interval=1)
@@ -890,9 +891,10 @@ class SwayStopsAnswering(WaylandChecks, unittest.TestCase):
     answers nothing, as a hung one does. The program does not wait for it for ever: it ends
     with exit code 0 and says why."""
 
-    programs = ("sway", "swaymsg", "grim")
+    programs = ("sway", "swaymsg", "grim", "wtype")
     # The watch asks every 2 s and gives up on an answer after 20 s.
     ENDS_WITHIN = 60
+    STOPPED_SECONDS = 25
 
     def setUp(self):
         self.compositor = start_or_skip(compositors.Sway([OUTPUT]))
@@ -914,6 +916,24 @@ class SwayStopsAnswering(WaylandChecks, unittest.TestCase):
             self.assertTrue(harness.poll_until(lambda: errors.lines, 10), "nothing said")
             self.assertIn("Veltarion: the Wayland compositor has not answered for 20 s: ending",
                           errors.lines)
+
+    def test_the_program_itself_stopped_longer_than_that_goes_on_once_continued(self):
+        # A stop of the program (a debugger, a session frozen over a suspend) is no silence
+        # of the compositor's: the answers that came meanwhile are read once it continues.
+        with self.launch("/s") as launched:
+            self.assert_hands_over(launched)
+            output = self.compositor.output_names()[0]
+            self.assertIsNotNone(compositors.wait_clouds(
+                lambda: self.compositor.screenshot(output, "sway-program-stop.png"),
+                launched.process), "no clouds")
+            pid = compositors.program_processes()[0]
+            os.kill(pid, signal.SIGSTOP)
+            time.sleep(self.STOPPED_SECONDS)  # the stop itself, longer than the watch waits
+            os.kill(pid, signal.SIGCONT)
+            # runuser stops itself when its child stops, and waits for a continue of its own.
+            os.kill(launched.process.pid, signal.SIGCONT)
+            self.assert_keeps_drawing(output, launched, "sway-program-continued")
+            self.assert_ends_with_zero(launched, self.compositor.type_key)
 
 
 if __name__ == "__main__":

@@ -41,8 +41,10 @@ const wl_callback_listener roundTripListener{onRoundTripDone};
 // Reads and dispatches events until `answered` is set or the deadline passes: the reading
 // sequence libwayland asks of every reader (prepare, flush, poll, read, dispatch), with a
 // bounded poll where wl_display_dispatch has none.
-CompositorAnswer waitForAnswer(wl_display* display, const bool& answered,
-                               Clock::time_point deadline) {
+CompositorAnswer waitForAnswer(wl_display* display, const bool& answered, double seconds) {
+    // Counted from once the request is out: a stop of this process before that cannot use
+    // up the compositor's time.
+    std::optional<Clock::time_point> deadline;
     for (;;) {
         while (wl_display_prepare_read(display) != 0) {
             if (wl_display_dispatch_pending(display) < 0) return CompositorAnswer::Gone;
@@ -60,11 +62,10 @@ CompositorAnswer waitForAnswer(wl_display* display, const bool& answered,
             }
             unsent = true;
         }
-        const int milliseconds = millisecondsUntil(deadline);
-        if (milliseconds == 0) {
-            wl_display_cancel_read(display);
-            return CompositorAnswer::Silent;
-        }
+        if (!deadline) deadline = deadlineIn(seconds);
+        // Past the deadline the socket is still read once without waiting: an answer that
+        // came while this process was stopped (a debugger, a frozen session) counts.
+        const int milliseconds = millisecondsUntil(*deadline);
         pollfd connection{wl_display_get_fd(display),
                           static_cast<short>(POLLIN | (unsent ? POLLOUT : 0)), 0};
         const int ready = ::poll(&connection, 1, milliseconds);
@@ -74,6 +75,7 @@ CompositorAnswer waitForAnswer(wl_display* display, const bool& answered,
         } else {
             wl_display_cancel_read(display);
             if (ready < 0 && errno != EINTR) return CompositorAnswer::Gone;
+            if (ready == 0 && milliseconds == 0) return CompositorAnswer::Silent;
         }
         if (wl_display_dispatch_pending(display) < 0) return CompositorAnswer::Gone;
     }
@@ -131,7 +133,7 @@ CompositorAnswer roundTrip(wl_display* display, double seconds) {
     wl_callback* callback = wl_display_sync(display);
     if (callback == nullptr) return CompositorAnswer::Gone;
     wl_callback_add_listener(callback, &roundTripListener, &answered);
-    const CompositorAnswer answer = waitForAnswer(display, answered, deadlineIn(seconds));
+    const CompositorAnswer answer = waitForAnswer(display, answered, seconds);
     // An answer that comes later finds no listener.
     wl_callback_destroy(callback);
     return answer;
