@@ -240,6 +240,11 @@ class Launched:
                 stream.close()
 
 
+# Mesa's llvmpipe on one thread: the speed of a machine without a GPU and with few cores, on
+# whatever machine the tests run (llvmpipe otherwise draws on every core there is). For the
+# tests of how the screensaver copes with slow full-resolution frames.
+SLOW_RENDERER_ENV = {"LP_NUM_THREADS": "1"}
+
 # A dozen frames at full resolution on a shared software renderer: the screensaver's first
 # resolution decision (VELTARION_DIAGNOSTICS) comes within this.
 DECISION_SECONDS = 120

@@ -174,9 +174,9 @@ class LinuxChangingMonitors(ChangingMonitorChecks, unittest.TestCase):
             self.press_key(LEFT)
             self.assert_all_end(launched.process)
 
-    def launch_with_diagnostics(self):
+    def launch_with_diagnostics(self, **extra):
         return harness.Launched([str(harness.LINUX_EXE), "/s"],
-                                dict(self.env, VELTARION_DIAGNOSTICS="1"))
+                                dict(self.env, VELTARION_DIAGNOSTICS="1", **extra))
 
     def test_the_primary_moved_onto_a_monitor_of_another_size_decides_again(self):
         """A laptop panel closed while a large monitor stays: the primary window moves onto
@@ -187,7 +187,7 @@ class LinuxChangingMonitors(ChangingMonitorChecks, unittest.TestCase):
         mode = self.server.add_mode("DUMMY1", (1920, 1080))
         self.server.change_monitors([LEFT, large], "--output", "DUMMY1", "--mode", mode,
                                     "--right-of", "DUMMY0")
-        with self.launch_with_diagnostics() as launched:
+        with self.launch_with_diagnostics(**harness.SLOW_RENDERER_ENV) as launched:
             lines = harness.DiagnosticLines(launched.process.stderr)
             lines.wait_for(self, rf"Veltarion: window 1, 640x480: .*: {CHOICE}")
             lines.wait_for(self, rf"Veltarion: window 2, 1920x1080: .*: {CHOICE}")

@@ -1,5 +1,6 @@
 """The first seconds on a machine without a GPU: full screen at 1920x1080 on Mesa's software
-renderer, where a full-resolution frame takes about half a second, the screensaver settles on
+renderer on one thread (harness.SLOW_RENDERER_ENV), where a full-resolution frame takes about
+half a second or more, the screensaver settles on
 the smallest square within a few frames of launch, as its diagnostic lines on standard error
 (VELTARION_DIAGNOSTICS) show, and a key then ends it with exit code 0. The Linux program in
 Xvfb, and the Windows one under Wine."""
@@ -37,7 +38,7 @@ class LinuxFirstSeconds(SettlesEarly, unittest.TestCase):
     def setUp(self):
         self.xvfb = harness.Xvfb(*SCREEN).start()
         self.env = self.xvfb.env(XDG_RUNTIME_DIR=harness.private_runtime_dir(),
-                                 VELTARION_DIAGNOSTICS="1")
+                                 VELTARION_DIAGNOSTICS="1", **harness.SLOW_RENDERER_ENV)
 
     def tearDown(self):
         self.xvfb.stop()
@@ -59,7 +60,8 @@ class WindowsFirstSeconds(SettlesEarly, test_windows_screensaver.WineSession):
 
     def test_settles_on_the_smallest_square_within_a_few_frames(self):
         process = self.start(test_windows_screensaver.PROGRAM, "/s",
-                             env=dict(self.env, VELTARION_DIAGNOSTICS="1"),
+                             env=dict(self.env, VELTARION_DIAGNOSTICS="1",
+                                      **harness.SLOW_RENDERER_ENV),
                              stderr=subprocess.PIPE, text=True)
         self.addCleanup(process.stderr.close)
         self.assert_settles_early(harness.DiagnosticLines(process.stderr))
