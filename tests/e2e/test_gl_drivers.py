@@ -104,8 +104,9 @@ class RenderToolOnDrivers(unittest.TestCase):
 
 
 class ScreensaverOnDrivers(unittest.TestCase):
-    """The screensaver itself, full screen at 1024 x 768, where llvmpipe is too slow for full
-    resolution: it must move to its square, draw clouds there and keep drawing."""
+    """The screensaver itself, full screen at 1024 x 768, where llvmpipe on one thread
+    (harness.SLOW_RENDERER_ENV) is too slow for full resolution: it must move to its square,
+    draw clouds there and keep drawing."""
 
     SCREEN = (1024, 768)
 
@@ -122,7 +123,8 @@ class ScreensaverOnDrivers(unittest.TestCase):
 
     def flies_through_the_square(self, name, driver):
         env = self.xvfb.env(**{"XDG_RUNTIME_DIR": harness.private_runtime_dir(),
-                               **harness.MESA_ERRORS_ENV, **driver})
+                               **harness.MESA_ERRORS_ENV, **harness.SLOW_RENDERER_ENV,
+                               **driver})
         with harness.Launched([str(harness.LINUX_EXE), "/s"], env) as launched:
             shot = harness.artifacts(f"drivers-{name}.png")
 

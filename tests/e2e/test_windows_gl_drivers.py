@@ -1,6 +1,6 @@
 """The Windows executable under Wine on a driver that reports OpenGL 2.1 (Mesa's version
-override; Wine hands OpenGL to Mesa): full screen at 1024 x 768, where llvmpipe is too slow for
-full resolution, it reaches its square through the older calls, draws clouds there and keeps
+override; Wine hands OpenGL to Mesa): full screen at 1024 x 768, where llvmpipe on one thread
+(harness.SLOW_RENDERER_ENV) is too slow for full resolution, it reaches its square through the older calls, draws clouds there and keeps
 drawing, and a key still ends it."""
 
 import time
@@ -20,7 +20,8 @@ class WindowsOnAnOpenGL21Driver(WineSession):
         return harness.Xvfb(*SCREEN).start()
 
     def test_reaches_the_square_and_flies_on(self):
-        process = self.start(harness.WINDOWS_EXE, "/s", env={**self.env, **OPENGL_2_1})
+        driver = {**OPENGL_2_1, **harness.SLOW_RENDERER_ENV}
+        process = self.start(harness.WINDOWS_EXE, "/s", env={**self.env, **driver})
         self.wait_for_screensaver(process, timeout=SQUARE_SECONDS)
         window = harness.find_windows(self.env, "^Veltarion$")[0]
         crop = harness.window_geometry(self.env, window)
