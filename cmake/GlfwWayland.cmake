@@ -5,8 +5,11 @@
 # outputs lit; reads each output's place in the compositor's layout through xdg-output, so
 # that outputs side by side are told from mirrored ones; and takes the window icon and
 # position, which Wayland lacks, without an error (GLFW itself sets a position when a
-# window's output goes away); and has windows forget an output that goes away, whose
-# surface leave event then names no output (GLFW would read the freed monitor).
+# window's output goes away); has windows forget an output that goes away, whose
+# surface leave event then names no output (GLFW would read the freed monitor); and starts
+# a full-screen window at its output's scale and at its size in the compositor's units
+# rather than the video mode's pixels (KWin keeps the size of a first buffer larger than the
+# output and shows a quarter of it).
 #
 # Defines the target veltarion_glfw: GLFW's headers and the static glfw library.
 

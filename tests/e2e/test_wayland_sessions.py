@@ -6,6 +6,7 @@ with one, KDE Plasma's KWin with two at scale 2, GNOME's mutter with two.
 A compositor that cannot start on this machine skips its class with the reason; a missing
 program of ours fails."""
 
+import math
 import os
 import re
 import shutil
@@ -35,6 +36,7 @@ LARGE_OUTPUT = (1920, 1080)
 DECISION_SECONDS = 600
 # The line VELTARION_DIAGNOSTICS writes when a window has chosen its resolution.
 DECISION_LINE = re.compile(r"window \d+, (\d+)x(\d+): .*: (square \d+|full resolution)$")
+WINDOW_DECISION_LINE = re.compile(r"window (\d+), (\d+)x(\d+): .*: (?:square \d+|full resolution)$")
 # glvnd's EGL with no vendor library: a system whose graphics driver brings no EGL (a
 # proprietary driver installed without its EGL part). GLX, which the X11 program uses, works.
 NO_EGL_ENV = {"__EGL_VENDOR_LIBRARY_FILENAMES": "/nonexistent/no_egl_vendor.json"}
@@ -111,9 +113,25 @@ class WaylandChecks:
                 lambda: self.compositor.screenshot(output, name), None)
             self.assertIsNotNone(picture, "no clouds after the idle timeout")
 
-    def launch(self, *args):
+    def launch(self, *args, **extra):
         """The X11 program as a user or an idle daemon starts it; it hands over."""
-        return self.compositor.launch(str(harness.LINUX_EXE), *args)
+        return self.compositor.launch(str(harness.LINUX_EXE), *args, **extra)
+
+    def assert_decided_at(self, errors, launched, pixels):
+        """Each window chose its resolution at its output's pixels: the latest decision line
+        (VELTARION_DIAGNOSTICS) of every window names one of the sizes `pixels`, one
+        (width, height) a window. A window drawn at another size (a compositor that kept a
+        first buffer larger than the output, and crops it) names its own."""
+        def decided():
+            latest = {}
+            for line in list(errors.lines):
+                found = WINDOW_DECISION_LINE.search(line)
+                if found:
+                    latest[found.group(1)] = (int(found.group(2)), int(found.group(3)))
+            return latest if len(latest) >= len(pixels) else None
+        latest = harness.poll_until(decided, DECISION_SECONDS, launched.process, interval=0.5)
+        self.assertTrue(latest, f"not every window decided: {errors.text()}")
+        self.assertEqual(sorted(latest.values()), sorted(pixels), errors.text())
 
     def assert_ends_with_zero(self, launched, action):
         """`action()` (repeated a few times: a new virtual keyboard may reach the program
@@ -328,7 +346,8 @@ class SwayScaledOutputs(WaylandChecks, unittest.TestCase):
         self.compositor = start_or_skip(compositors.Sway([self.PIXELS, self.PIXELS], scale=scale))
         self.addCleanup(self.compositor.stop)
         outputs = self.compositor.output_names()
-        with self.launch("/s") as launched:
+        with self.launch("/s", VELTARION_DIAGNOSTICS=1) as launched:
+            errors = harness.DiagnosticLines(launched.process.stderr)
             self.assert_hands_over(launched)
             for output in outputs:
                 name = f"sway-scale-{scale}-{output}.png"
@@ -341,10 +360,14 @@ class SwayScaledOutputs(WaylandChecks, unittest.TestCase):
                                              None).stdout.split(), [str(v) for v in self.PIXELS])
             views = self.compositor.views()
             self.assertEqual(sorted(output for output, _ in views), sorted(outputs))
+            units = (int(self.PIXELS[0] / scale), int(self.PIXELS[1] / scale))
             for output, view in views:
                 self.assertEqual(view["fullscreen_mode"], 1, f"{output}: not full screen")
-                self.assertEqual((view["rect"]["width"], view["rect"]["height"]),
-                                 (int(self.PIXELS[0] / scale), int(self.PIXELS[1] / scale)))
+                self.assertEqual((view["rect"]["width"], view["rect"]["height"]), units)
+            # Drawn at the outputs' pixels (at a fractional scale, the next whole scale's).
+            whole = math.ceil(scale)
+            self.assert_decided_at(errors, launched,
+                                   [(units[0] * whole, units[1] * whole)] * len(outputs))
 
     def test_scale_2_is_covered_whole_on_every_output(self):
         self.check_every_quarter_of_every_output(2)
@@ -672,10 +695,13 @@ class KWinScaledOutputs(WaylandChecks, CoveredOutputs, unittest.TestCase):
 
     def test_every_output_is_covered_whole_at_its_pixels(self):
         desktops = self.desktops("kwin-scale-2")
-        with self.launch("/s") as launched:
+        pixels = (2 * OUTPUT[0], 2 * OUTPUT[1])
+        with self.launch("/s", VELTARION_DIAGNOSTICS=1) as launched:
+            errors = harness.DiagnosticLines(launched.process.stderr)
             self.assert_hands_over(launched)
-            self.assert_every_output_covered(launched, "kwin-scale-2",
-                                             (2 * OUTPUT[0], 2 * OUTPUT[1]), desktops)
+            self.assert_every_output_covered(launched, "kwin-scale-2", pixels, desktops)
+            # Its pixels, not a quarter of a window twice the output's size.
+            self.assert_decided_at(errors, launched, [pixels] * len(self.compositor.outputs))
             for output in self.compositor.outputs:
                 self.assert_keeps_drawing(output, launched, f"kwin-moving-{output}")
 
@@ -722,8 +748,11 @@ class KWinWithKeyboard(WaylandChecks, unittest.TestCase):
         harness.run(["xdotool", *xdotool], self.env)
 
     def test_a_key_on_the_second_output_ends_with_zero(self):
-        with self.launch("/s") as launched:
+        with self.launch("/s", VELTARION_DIAGNOSTICS=1) as launched:
+            errors = harness.DiagnosticLines(launched.process.stderr)
             self.wait_flight(launched)
+            # Each window at its output's pixels, as on the virtual backend.
+            self.assert_decided_at(errors, launched, [(2 * OUTPUT[0], 2 * OUTPUT[1])] * 2)
             self.assert_ends_with_zero(launched,
                                        lambda: self.input_on(self.windows[1], "key", "space"))
 
@@ -747,9 +776,11 @@ class MutterTwoMonitors(WaylandChecks, CoveredOutputs, unittest.TestCase):
     def check_covered_then_ended_by(self, name, action):
         """Every monitor covered whole by the flight, then `action` ends it with 0."""
         desktops = self.desktops(name)
-        with self.launch("/s") as launched:
+        with self.launch("/s", VELTARION_DIAGNOSTICS=1) as launched:
+            errors = harness.DiagnosticLines(launched.process.stderr)
             self.assert_hands_over(launched)
             self.assert_every_output_covered(launched, name, OUTPUT, desktops)
+            self.assert_decided_at(errors, launched, [OUTPUT] * len(self.compositor.outputs))
             self.assert_ends_with_zero(launched, action)
 
     def test_every_monitor_is_covered_whole_and_a_key_ends_with_zero(self):
