@@ -7,6 +7,7 @@ Paths come from the environment when scripts/test sets them, else from the usual
 import os
 import re
 import shutil
+import signal
 import subprocess
 import tempfile
 import threading
@@ -222,18 +223,27 @@ def kill(process):
 
 
 class Launched:
-    """A started executable; killed on exit from the `with` block if still running."""
+    """A started executable, in a process group of its own; on exit from the `with` block,
+    the group is killed if the executable still runs. The whole group: a program that
+    runuser started, or one that another program handed the launch to, would otherwise
+    outlive it and keep the output pipes open, and closing a pipe that a reader thread
+    waits on would wait for ever."""
 
     def __init__(self, command, env, stdin=None):
         self.process = subprocess.Popen(command, env=env, stdout=subprocess.PIPE,
                                         stderr=subprocess.PIPE, stdin=stdin or subprocess.DEVNULL,
-                                        text=True)
+                                        text=True, start_new_session=True)
         self.started = time.monotonic()
 
     def __enter__(self):
         return self
 
     def __exit__(self, *exc):
+        if self.process.poll() is None:
+            try:
+                os.killpg(self.process.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
         kill(self.process)
         for stream in (self.process.stdout, self.process.stderr):
             if stream:
