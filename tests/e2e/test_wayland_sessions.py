@@ -931,13 +931,17 @@ class SwayStopsAnswering(WaylandChecks, unittest.TestCase):
         self.compositor = start_or_skip(compositors.Sway([OUTPUT]))
         self.addCleanup(self.compositor.stop)
 
+    def wait_flight(self, launched, name):
+        """The output's name, once the program handed over to draws clouds there."""
+        self.assert_hands_over(launched)
+        output = self.compositor.output_names()[0]
+        self.assertIsNotNone(compositors.wait_clouds(
+            lambda: self.compositor.screenshot(output, name), launched.process), "no clouds")
+        return output
+
     def test_the_program_ends_with_zero_and_says_why(self):
         with self.launch("/s") as launched:
-            self.assert_hands_over(launched)
-            output = self.compositor.output_names()[0]
-            self.assertIsNotNone(compositors.wait_clouds(
-                lambda: self.compositor.screenshot(output, "sway-before-stop.png"),
-                launched.process), "no clouds")
+            self.wait_flight(launched, "sway-before-stop.png")
             errors = harness.DiagnosticLines(launched.process.stderr)
             os.killpg(self.compositor.process.pid, signal.SIGSTOP)
             self.addCleanup(os.killpg, self.compositor.process.pid, signal.SIGCONT)
@@ -952,11 +956,7 @@ class SwayStopsAnswering(WaylandChecks, unittest.TestCase):
         # A stop of the program (a debugger, a session frozen over a suspend) is no silence
         # of the compositor's: the answers that came meanwhile are read once it continues.
         with self.launch("/s") as launched:
-            self.assert_hands_over(launched)
-            output = self.compositor.output_names()[0]
-            self.assertIsNotNone(compositors.wait_clouds(
-                lambda: self.compositor.screenshot(output, "sway-program-stop.png"),
-                launched.process), "no clouds")
+            output = self.wait_flight(launched, "sway-program-stop.png")
             pid = compositors.program_processes()[0]
             os.kill(pid, signal.SIGSTOP)
             time.sleep(self.STOPPED_SECONDS)  # the stop itself, longer than the watch waits
