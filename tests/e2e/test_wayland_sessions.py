@@ -35,8 +35,8 @@ LARGE_OUTPUT = (1920, 1080)
 # takes eleven of them; a machine shared with other work takes several times as long.
 DECISION_SECONDS = 600
 # The line VELTARION_DIAGNOSTICS writes when a window has chosen its resolution.
-DECISION_LINE = re.compile(r"window \d+, (\d+)x(\d+): .*: (square \d+|full resolution)$")
-WINDOW_DECISION_LINE = re.compile(r"window (\d+), (\d+)x(\d+): .*: (?:square \d+|full resolution)$")
+# Its groups: the window's number, its width and height in pixels, the choice.
+DECISION_LINE = re.compile(r"window (\d+), (\d+)x(\d+): .*: (square \d+|full resolution)$")
 # glvnd's EGL with no vendor library: a system whose graphics driver brings no EGL (a
 # proprietary driver installed without its EGL part). GLX, which the X11 program uses, works.
 NO_EGL_ENV = {"__EGL_VENDOR_LIBRARY_FILENAMES": "/nonexistent/no_egl_vendor.json"}
@@ -125,7 +125,7 @@ class WaylandChecks:
         def decided():
             latest = {}
             for line in list(errors.lines):
-                found = WINDOW_DECISION_LINE.search(line)
+                found = DECISION_LINE.search(line)
                 if found:
                     latest[found.group(1)] = (int(found.group(2)), int(found.group(3)))
             return latest if len(latest) >= len(pixels) else None
@@ -544,7 +544,7 @@ class SwayLargeOutput(WaylandChecks, unittest.TestCase):
                                          DECISION_SECONDS, launched.process, interval=1)
             self.assertTrue(decided, f"no decision in {DECISION_SECONDS} s: {errors.text()}")
             seconds = time.monotonic() - launched.started
-            self.assertEqual(decided[0].group(1, 2), tuple(map(str, LARGE_OUTPUT)),
+            self.assertEqual(decided[0].group(2, 3), tuple(map(str, LARGE_OUTPUT)),
                              decided[0].string)
             harness.artifacts("sway-1920x1080-decision.txt").write_text(
                 f"{seconds:.0f} s after launch: {decided[0].string}\n")

@@ -139,16 +139,24 @@ CompositorAnswer roundTrip(wl_display* display, double seconds) {
     return answer;
 }
 
-CompositorAnswer askCompositor(const char* waylandDisplay, double seconds) {
+CompositorConnection connectToAnsweringCompositor(const char* waylandDisplay, double seconds) {
     const std::optional<std::string> path = compositorSocketPath(waylandDisplay);
-    if (!path) return CompositorAnswer::Gone;
+    if (!path) return {};
     const Clock::time_point deadline = deadlineIn(seconds);
-    const CompositorConnection connection = connectToCompositor(*path, seconds);
-    if (connection.display == nullptr) return connection.failure;
+    CompositorConnection connection = connectToCompositor(*path, seconds);
+    if (connection.display == nullptr) return connection;
     const double left = std::chrono::duration<double>(deadline - Clock::now()).count();
     const CompositorAnswer answer = roundTrip(connection.display, left > 0.0 ? left : 0.0);
+    if (answer == CompositorAnswer::Answered) return connection;
     wl_display_disconnect(connection.display);
-    return answer;
+    return {nullptr, answer};
+}
+
+CompositorAnswer askCompositor(const char* waylandDisplay, double seconds) {
+    const CompositorConnection connection = connectToAnsweringCompositor(waylandDisplay, seconds);
+    if (connection.display == nullptr) return connection.failure;
+    wl_display_disconnect(connection.display);
+    return CompositorAnswer::Answered;
 }
 
 }  // namespace veltarion::platform::posix

@@ -37,8 +37,12 @@ CompositorConnection connectToCompositor(const std::string& socketPath, double s
 // Events of other objects that arrive meanwhile are dispatched as usual.
 CompositorAnswer roundTrip(wl_display* display, double seconds);
 
-// Connects to the compositor of this WAYLAND_DISPLAY value and asks it for one round trip,
-// in `seconds` in all.
+// A connection to the compositor of this WAYLAND_DISPLAY value once it has answered one
+// round trip, in `seconds` in all; else none, and why (Silent or Gone).
+CompositorConnection connectToAnsweringCompositor(const char* waylandDisplay, double seconds);
+
+// Whether the compositor of this WAYLAND_DISPLAY value answers one round trip on a new
+// connection, in `seconds` in all.
 CompositorAnswer askCompositor(const char* waylandDisplay, double seconds);
 
 // How long a launch waits for the compositor's first answer before it takes the compositor

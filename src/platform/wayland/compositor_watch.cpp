@@ -5,8 +5,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
-#include <string>
 #include <thread>
 
 #include <wayland-client.h>
@@ -63,20 +61,12 @@ constexpr double UnansweredMeansHungSeconds = 20.0;
 CompositorAnswer watchCompositor() {
     const char* handedConnection = std::getenv("WAYLAND_SOCKET");
     if (handedConnection != nullptr && *handedConnection != '\0') return CompositorAnswer::Answered;
-    const std::optional<std::string> path =
-        posix::compositorSocketPath(std::getenv("WAYLAND_DISPLAY"));
-    if (!path) return CompositorAnswer::Gone;
-    const posix::CompositorConnection connection =
-        posix::connectToCompositor(*path, posix::LaunchAnswerSeconds);
+    const posix::CompositorConnection connection = posix::connectToAnsweringCompositor(
+        std::getenv("WAYLAND_DISPLAY"), posix::LaunchAnswerSeconds);
     if (connection.display == nullptr) return connection.failure;
-    const CompositorAnswer first = posix::roundTrip(connection.display, posix::LaunchAnswerSeconds);
-    if (first != CompositorAnswer::Answered) {
-        wl_display_disconnect(connection.display);
-        return first;
-    }
     // Its connection stays open for the rest of the process's life, as the thread does.
     std::thread(watch, connection.display).detach();
-    return first;
+    return CompositorAnswer::Answered;
 }
 
 }  // namespace veltarion::platform::wayland
