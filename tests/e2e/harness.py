@@ -6,6 +6,7 @@ Paths come from the environment when scripts/test sets them, else from the usual
 
 import os
 import re
+import select
 import shutil
 import signal
 import subprocess
@@ -28,7 +29,9 @@ WINDOWS_EXE = Path(os.environ.get("VELTARION_WINDOWS_EXE",
                                   BUILD / "windows-x64" / "Veltarion.scr"))
 X11_CLOSE = LINUX_BUILD / "tests" / "e2e" / "veltarion-x11-close"
 FRAME_COUNTER = LINUX_BUILD / "tests" / "e2e" / "veltarion-x11-frames"
-ARTIFACTS = BUILD / "e2e-artifacts"
+# Screenshots and logs kept for a look afterwards; one folder for each run that goes on
+# beside others, whose tests share names.
+ARTIFACTS = Path(os.environ.get("VELTARION_E2E_ARTIFACTS", BUILD / "e2e-artifacts"))
 
 
 class Xvfb:
@@ -41,26 +44,34 @@ class Xvfb:
         self.display = None
 
     def start(self):
-        for number in range(120, 220):
-            if Path(f"/tmp/.X11-unix/X{number}").exists() or Path(f"/tmp/.X{number}-lock").exists():
-                continue
-            self.process = subprocess.Popen(
-                ["Xvfb", f":{number}", "-screen", "0", f"{self.size[0]}x{self.size[1]}x{self.depth}",
-                 "-nolisten", "tcp", "-noreset",
-                 # Without Composite: with it, Wine refuses a pixel format on another
-                 # process's window (the preview).
-                 "-extension", "Composite"],
-                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            deadline = time.monotonic() + 10
-            while time.monotonic() < deadline:
-                if Path(f"/tmp/.X11-unix/X{number}").exists():
-                    self.display = f":{number}"
-                    return self
-                if self.process.poll() is not None:
-                    break
-                time.sleep(0.05)
+        # The server picks a free display number and announces it: test runs side by side
+        # never race each other for one.
+        read_end, write_end = os.pipe()
+        self.process = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end),
+             "-screen", "0", f"{self.size[0]}x{self.size[1]}x{self.depth}",
+             "-nolisten", "tcp", "-noreset",
+             # Without Composite: with it, Wine refuses a pixel format on another
+             # process's window (the preview).
+             "-extension", "Composite"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        announced = b""
+        deadline = time.monotonic() + 10
+        with os.fdopen(read_end, "rb", buffering=0) as announcement:
+            while not announced.endswith(b"\n") and time.monotonic() < deadline:
+                ready, _, _ = select.select([announcement], [], [], 0.1)
+                if ready:
+                    chunk = announcement.read(16)
+                    if not chunk:
+                        break
+                    announced += chunk
+        number = announced.strip().decode()
+        if not number.isdigit() or not Path(f"/tmp/.X11-unix/X{number}").exists():
             self.stop()
-        raise RuntimeError("could not start Xvfb")
+            raise RuntimeError("could not start Xvfb")
+        self.display = f":{number}"
+        return self
 
     def stop(self):
         if self.process and self.process.poll() is None:

@@ -1,0 +1,56 @@
+"""Runs the end-to-end tests, all of them or one side of them, so that scripts/test can run
+the sides side by side: each test starts its own displays, Wine prefix (one per build tree)
+and compositors.
+
+    run_e2e.py [--side all|linux|windows]
+
+The Windows side is every test that runs the Windows program (classes named Windows…,
+modules named test_windows_…); the Linux side is all the others. Output and exit code are
+unittest's, at verbosity 2.
+"""
+
+import argparse
+import fnmatch
+import sys
+import unittest
+from pathlib import Path
+
+HERE = Path(__file__).resolve().parent
+
+# The same patterns unittest's -k makes of "Windows" and "test_windows_".
+WINDOWS_PATTERNS = ("*Windows*", "*test_windows_*")
+
+
+def runs_windows_program(test_id):
+    return any(fnmatch.fnmatchcase(test_id, pattern) for pattern in WINDOWS_PATTERNS)
+
+
+def each_test(suite):
+    for item in suite:
+        if isinstance(item, unittest.TestSuite):
+            yield from each_test(item)
+        else:
+            yield item
+
+
+def selected(suite, side):
+    if side == "all":
+        return suite
+    want_windows = side == "windows"
+    # Tests of one class stay together and in order, so class and module fixtures run once.
+    return unittest.TestSuite(test for test in each_test(suite)
+                              if runs_windows_program(test.id()) == want_windows)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--side", choices=("all", "linux", "windows"), default="all")
+    args = parser.parse_args()
+    sys.path.insert(0, str(HERE))
+    suite = unittest.TestLoader().discover(str(HERE), pattern="test_*.py", top_level_dir=str(HERE))
+    result = unittest.TextTestRunner(verbosity=2).run(selected(suite, args.side))
+    return 0 if result.wasSuccessful() else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
