@@ -396,6 +396,15 @@ class WindowsAboutAt192Dpi(WindowsAboutChecks, unittest.TestCase):
         # The outer window, as the 96-DPI test measures it: 400 x 300 doubled.
         self.assert_centred_outer_size(800, 600)
 
+    def test_full_screen_still_covers_the_monitor_pixel_for_pixel(self):
+        # The manifest's DPI awareness is the program's, the flight's as well: its window must
+        # still be the monitor's size in pixels, not in scaled units.
+        with harness.Launched([self.loader, str(harness.WINDOWS_EXE), "/s"], self.env) as flight:
+            windows = harness.wait_for_windows(self.env, "^Veltarion$", timeout=60,
+                                               process=flight.process)
+            self.assertEqual(len(windows), 1, f"one full-screen window ({flight.process.poll()})")
+            self.assertEqual(harness.window_geometry(self.env, windows[0]), (0, 0) + self.screen)
+
 
 class WindowsAboutManifest(unittest.TestCase):
     """What the executable's manifest asks of Windows for the About window: per-monitor DPI
