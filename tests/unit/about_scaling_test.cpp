@@ -80,35 +80,20 @@ TEST_P(LayoutAtDpi, ScalesTheWindowEveryPlaceAndBothFonts) {
     EXPECT_EQ(layout.textFont.quality, TextFont.quality);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, LayoutAtDpi,
-                         testing::Values(
-                             // 100 %: the layout as drawn.
-                             LayoutCase{96, 400, 300, TitlePlace, LogoPlace, NoticePlace,
-                                        ButtonPlace, 16, 6, 18, 8},
-                             // 150 %: halves round up (55 -> 82.5 -> 83, 83 -> 124.5 -> 125).
-                             LayoutCase{144,
-                                        600,
-                                        450,
-                                        {135, 30, 420, 30},
-                                        {213, 83, 165, 125},
-                                        {30, 225, 570, 120},
-                                        {225, 315, 150, 48},
-                                        24,
-                                        9,
-                                        27,
-                                        12},
-                             // 200 %: every length doubled, the 800 x 600 window.
-                             LayoutCase{192,
-                                        800,
-                                        600,
-                                        {180, 40, 560, 40},
-                                        {284, 110, 220, 166},
-                                        {40, 300, 760, 160},
-                                        {300, 420, 200, 64},
-                                        32,
-                                        12,
-                                        36,
-                                        16}));
+// One scale a row, its lengths as a table.
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Scales, LayoutAtDpi,
+    testing::Values(
+        // 100 %: the layout as drawn.
+        LayoutCase{96, 400, 300, TitlePlace, LogoPlace, NoticePlace, ButtonPlace, 16, 6, 18, 8},
+        // 150 %: halves round up (55 -> 82.5 -> 83, 83 -> 124.5 -> 125).
+        LayoutCase{144, 600, 450, {135, 30, 420, 30}, {213, 83, 165, 125}, {30, 225, 570, 120},
+                   {225, 315, 150, 48}, 24, 9, 27, 12},
+        // 200 %: every length doubled, the 800 x 600 window.
+        LayoutCase{192, 800, 600, {180, 40, 560, 40}, {284, 110, 220, 166}, {40, 300, 760, 160},
+                   {300, 420, 200, 64}, 32, 12, 36, 16}));
+// clang-format on
 
 TEST(LayoutAtDpi, AFailedDpiQueryGivesTheDesignLayout) {
     const AboutLayout layout = aboutLayoutAtDpi(0);
