@@ -19,6 +19,7 @@ namespace {
 using namespace about;
 using about::win32::aboutHandles;
 using about::win32::layOutAtDpi;
+using about::win32::primaryMonitorDpi;
 using about::win32::windowDpi;
 
 constexpr int User32InformationIconId = 104;
@@ -101,7 +102,7 @@ AboutWindow::AboutWindow(void* instanceHandle, int showCommand) {
     // aware of each monitor's own DPI already; this is the system-wide awareness for a Windows
     // that does not read it.
     SetProcessDPIAware();
-    AboutLayout layout = aboutLayoutAtDpi(about::win32::primaryMonitorDpi());
+    AboutLayout layout = aboutLayoutAtDpi(primaryMonitorDpi());
     const ScreenPoint corner = centredOnScreen(layout);
 
     auto& handles = aboutHandles();
