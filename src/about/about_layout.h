@@ -36,8 +36,11 @@ struct ScreenPoint {
     friend bool operator==(const ScreenPoint&, const ScreenPoint&) = default;
 };
 
-// Top-left corner that centres the window on a screen of that size, each coordinate
-// truncated toward zero (negative when the screen is smaller than the window).
+// Top-left corner that centres a window of that size on a screen of that size, each
+// coordinate truncated toward zero (negative when the screen is smaller than the window).
+ScreenPoint centredWindowPosition(int screenWidth, int screenHeight, int windowWidth,
+                                  int windowHeight);
+// The same for the window at its 96-DPI size.
 ScreenPoint centredWindowPosition(int screenWidth, int screenHeight);
 
 // True for the command message of a click on the button: the whole parameter is the

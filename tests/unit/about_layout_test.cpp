@@ -40,6 +40,14 @@ INSTANTIATE_TEST_SUITE_P(
                     PositionCase{200, 100, {-100, -100}},   // much smaller than the window
                     PositionCase{0, 0, {-200, -150}}));     // no screen at all
 
+TEST(CentredWindowPosition, CentresAWindowOfAnySize) {
+    // The 200 % window on a 1600 x 1200 screen, and an odd size on an odd screen.
+    EXPECT_EQ(centredWindowPosition(1600, 1200, 800, 600), (ScreenPoint{400, 300}));
+    EXPECT_EQ(centredWindowPosition(1001, 700, 600, 451), (ScreenPoint{200, 124}));
+    EXPECT_EQ(centredWindowPosition(800, 600, 1000, 601), (ScreenPoint{-100, 0}));
+    EXPECT_EQ(centredWindowPosition(800, 600, 400, 300), centredWindowPosition(800, 600));
+}
+
 struct CommandCase {
     std::uintptr_t parameter;
     bool isClick;

@@ -2,6 +2,7 @@
 
 #include "about/about_layout.h"
 #include "about/about_texts.h"
+#include "about/win32/about_relayout.h"
 #include "platform/platform.h"
 
 namespace veltarion::about::win32 {
@@ -11,27 +12,40 @@ COLORREF toColorRef(Rgb colour) {
     return RGB(colour.red, colour.green, colour.blue);
 }
 
-void paint(HWND window) {
-    PAINTSTRUCT paintInfo;
-    HDC dc = BeginPaint(window, &paintInfo);
-
+// The background and the logo; the controls paint themselves.
+void paintClient(HWND window, HDC dc) {
     // An opaque empty text is GDI's cheapest way to fill a rectangle with the background colour.
     RECT client;
     GetClientRect(window, &client);
     SetBkColor(dc, toColorRef(BackgroundColour));
     ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &client, "", 0, nullptr);
 
-    if (HBITMAP logo = aboutHandles().logo) {
+    const AboutHandles& handles = aboutHandles();
+    // The bitmap itself at 96 DPI, elsewhere the copy made for the monitor's scale.
+    if (HBITMAP logo = handles.scaledLogo != nullptr ? handles.scaledLogo : handles.logo) {
         BITMAP logoInfo;
         GetObjectA(logo, sizeof logoInfo, &logoInfo);
         HDC memoryDc = CreateCompatibleDC(dc);
         HGDIOBJ previous = SelectObject(memoryDc, logo);
-        BitBlt(dc, LogoPlace.x, LogoPlace.y, logoInfo.bmWidth, logoInfo.bmHeight, memoryDc, 0, 0,
-               SRCCOPY);
+        BitBlt(dc, handles.logoPlace.x, handles.logoPlace.y, logoInfo.bmWidth, logoInfo.bmHeight,
+               memoryDc, 0, 0, SRCCOPY);
         SelectObject(memoryDc, previous);
         DeleteDC(memoryDc);
     }
+}
+
+void paint(HWND window) {
+    PAINTSTRUCT paintInfo;
+    HDC dc = BeginPaint(window, &paintInfo);
+    paintClient(window, dc);
     EndPaint(window, &paintInfo);
+}
+
+// Windows suggests where the window goes at the new scale; the parts inside follow.
+void followDpiChange(HWND window, int dpi, const RECT& suggested) {
+    SetWindowPos(window, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    layOutAtDpi(dpi);
 }
 
 LRESULT colourStaticControl(HDC dc, HWND control) {
@@ -60,11 +74,20 @@ LRESULT CALLBACK aboutWindowProcedure(HWND window, UINT message, WPARAM wParam, 
             return 0;
         case WM_DESTROY:
             if (handles.logo != nullptr) DeleteObject(handles.logo);
+            if (handles.scaledLogo != nullptr) DeleteObject(handles.scaledLogo);
             handles.logo = nullptr;
+            handles.scaledLogo = nullptr;
             PostQuitMessage(0);
             return 0;
         case WM_PAINT:
             paint(window);
+            return 0;
+        case WM_PRINTCLIENT:
+            // Themed buttons ask for the parent's background behind their rounded corners.
+            paintClient(window, reinterpret_cast<HDC>(wParam));
+            return 0;
+        case WM_DPICHANGED:
+            followDpiChange(window, HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
             return 0;
         case WM_COMMAND:
             if (isVisitWebsiteCommand(wParam)) platform::openWebAddress(WebAddress, window);

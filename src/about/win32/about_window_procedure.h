@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include "about/about_layout.h"
+
 namespace veltarion::about::win32 {
 
 // Set while the window is built; the procedure reads them. They live as long as the process.
@@ -13,6 +15,12 @@ struct AboutHandles {
     HWND button = nullptr;
     HBITMAP logo = nullptr;
     HBRUSH backgroundBrush = nullptr;
+    // What follows the monitor's DPI: the fonts, the logo redrawn at its scaled size (none
+    // at 96 DPI, where the bitmap itself is drawn) and where the logo goes.
+    HFONT textFont = nullptr;
+    HFONT titleFont = nullptr;
+    HBITMAP scaledLogo = nullptr;
+    Place logoPlace = LogoPlace;
 };
 
 AboutHandles& aboutHandles();

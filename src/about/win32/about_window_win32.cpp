@@ -5,8 +5,11 @@
 #include <string>
 
 #include "about/about_layout.h"
+#include "about/about_scaling.h"
 #include "about/about_texts.h"
 #include "about/about_window.h"
+#include "about/win32/about_dpi.h"
+#include "about/win32/about_relayout.h"
 #include "about/win32/about_window_procedure.h"
 #include "platform/platform.h"
 
@@ -15,6 +18,9 @@ namespace {
 
 using namespace about;
 using about::win32::aboutHandles;
+using about::win32::layOutAtDpi;
+using about::win32::primaryMonitorDpi;
+using about::win32::windowDpi;
 
 constexpr int User32InformationIconId = 104;
 
@@ -40,19 +46,12 @@ bool registerWindowClass(HINSTANCE instance) {
     return RegisterClassA(&windowClass) != 0;
 }
 
-ScreenPoint centredOnScreen() {
+ScreenPoint centredOnScreen(const AboutLayout& layout) {
     HDC screen = GetDC(nullptr);
     const int width = GetDeviceCaps(screen, HORZRES);
     const int height = GetDeviceCaps(screen, VERTRES);
     ReleaseDC(nullptr, screen);
-    return centredWindowPosition(width, height);
-}
-
-HFONT createFont(const FontSpec& font) {
-    return CreateFontA(font.height, font.width, 0, 0, font.weight, FALSE,
-                       font.underline ? TRUE : FALSE, FALSE, static_cast<DWORD>(font.characterSet),
-                       static_cast<DWORD>(font.outputPrecision), CLIP_DEFAULT_PRECIS,
-                       static_cast<DWORD>(font.quality), static_cast<DWORD>(font.pitch), font.face);
+    return centredWindowPosition(width, height, layout.windowWidth, layout.windowHeight);
 }
 
 HWND createControl(const char* className, const char* text, DWORD style, const Place& place, int id,
@@ -66,9 +65,20 @@ void setText(HWND control, const char* text) {
     SetWindowTextA(control, text);
 }
 
-// TRUE: redraw the control in its new font at once.
-void setFont(HWND control, HFONT font) {
-    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+// Created on the primary monitor at its scale; should the window have come out on another,
+// it takes that one's size, centred where it is.
+void matchWindowDpi(HWND window, AboutLayout& layout) {
+    const int dpi = windowDpi(window);
+    if (dpi == layout.dpi) return;
+    layout = aboutLayoutAtDpi(dpi);
+    RECT outer;
+    GetWindowRect(window, &outer);
+    // Centred on the old window's centre: a "screen" from 0 to twice that centre.
+    const ScreenPoint corner =
+        centredWindowPosition(outer.left + outer.right, outer.top + outer.bottom,
+                              layout.windowWidth, layout.windowHeight);
+    SetWindowPos(window, nullptr, corner.x, corner.y, layout.windowWidth, layout.windowHeight,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void runMessageLoop() {
@@ -88,40 +98,40 @@ AboutWindow::AboutWindow(void* instanceHandle, int showCommand) {
 
     if (!registerWindowClass(instance)) showFailure("Window Registration Failed!");
 
-    // Every size below is in physical pixels.
+    // Every size below is in physical pixels. The manifest has normally made the process
+    // aware of each monitor's own DPI already; this is the system-wide awareness for a Windows
+    // that does not read it.
     SetProcessDPIAware();
-    const ScreenPoint corner = centredOnScreen();
+    AboutLayout layout = aboutLayoutAtDpi(primaryMonitorDpi());
+    const ScreenPoint corner = centredOnScreen(layout);
 
     auto& handles = aboutHandles();
-    handles.window =
-        CreateWindowExA(0, WindowClassName, WindowCaption, WS_OVERLAPPED | WS_SYSMENU, corner.x,
-                        corner.y, WindowWidth, WindowHeight, nullptr, nullptr, instance, nullptr);
+    handles.window = CreateWindowExA(0, WindowClassName, WindowCaption, WS_OVERLAPPED | WS_SYSMENU,
+                                     corner.x, corner.y, layout.windowWidth, layout.windowHeight,
+                                     nullptr, nullptr, instance, nullptr);
     if (handles.window == nullptr) {
         // With no window the message loop would wait for ever; configure mode just ends.
         showFailure("Window Creation Failed!");
         return;
     }
+    matchWindowDpi(handles.window, layout);
 
     handles.logo = static_cast<HBITMAP>(
         LoadImageA(instance, MAKEINTRESOURCEA(IDB_LOGO), IMAGE_BITMAP, 0, 0, LR_SHARED));
 
-    HFONT textFont = createFont(TextFont);
-    HFONT titleFont = createFont(TitleFont);
-
     constexpr DWORD StaticStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
-    handles.noticeControl = createControl("static", "", StaticStyle, NoticePlace, NoticeControlId,
+    handles.noticeControl = createControl("static", "", StaticStyle, layout.notice, NoticeControlId,
                                           handles.window, instance);
     setText(handles.noticeControl, notice.c_str());
-    setFont(handles.noticeControl, textFont);
 
-    handles.titleControl = createControl("static", "", StaticStyle, TitlePlace, TitleControlId,
+    handles.titleControl = createControl("static", "", StaticStyle, layout.title, TitleControlId,
                                          handles.window, instance);
     setText(handles.titleControl, TitleText);
-    setFont(handles.titleControl, titleFont);
 
-    handles.button = createControl("BUTTON", ButtonText, WS_CHILD | WS_VISIBLE, ButtonPlace,
+    handles.button = createControl("BUTTON", ButtonText, WS_CHILD | WS_VISIBLE, layout.button,
                                    ButtonControlId, handles.window, instance);
-    setFont(handles.button, textFont);
+    // The fonts and the logo, made for the window's DPI.
+    layOutAtDpi(layout.dpi);
 
     ShowWindow(handles.window, showCommand);
     UpdateWindow(handles.window);
