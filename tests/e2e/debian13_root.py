@@ -11,6 +11,7 @@ ends, and never stay mounted inside the build tree.
 
 Run by hand to make the root: python3 tests/e2e/debian13_root.py"""
 
+import fcntl
 import os
 import re
 import shlex
@@ -25,6 +26,9 @@ import harness
 SUITE = "trixie"
 ROOT = harness.BUILD / "debian13-root"
 UNFINISHED = harness.BUILD / "debian13-root.unfinished"
+# Held while the root is made or the package installed, so two runs in one build tree wait
+# for each other.
+LOCK = harness.BUILD / "debian13-root.lock"
 # Inside the root: the package under test is copied here before apt installs it.
 PACKAGE_DIR = "/var/cache/veltarion-test"
 # What the tests run inside the root besides the package: Debian 13's lintian.
@@ -151,15 +155,21 @@ def create(deb):
     # Installing the package once brings in its dependencies; later runs install the fresh
     # package over it without fetching anything that is already there.
     apt_install(UNFINISHED, *TOOLS, place_package(UNFINISHED, deb))
+    run_in(UNFINISHED, ["apt-get", "clean"], APT_SECONDS)  # the downloaded files
     UNFINISHED.rename(ROOT)
 
 
 def prepare(deb):
     """The root with `deb` installed, made first when there is none. Raises Unavailable when
     it cannot be made here."""
-    if not ROOT.exists():
-        create(deb)
-    apt_install(ROOT, "--reinstall", place_package(ROOT, deb))
+    if os.geteuid() != 0:
+        raise Unavailable("making a root and running in it (chroot, mounts) needs root")
+    LOCK.parent.mkdir(parents=True, exist_ok=True)
+    with open(LOCK, "w") as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        if not ROOT.exists():
+            create(deb)
+        apt_install(ROOT, "--reinstall", place_package(ROOT, deb))
     return ROOT
 
 

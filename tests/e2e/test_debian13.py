@@ -2,10 +2,16 @@
 backends: installed by apt into a Debian 13 root of its own (debian13_root.py), run there
 on the host's X servers and compositor through their sockets. In an X11 session: full
 screen decides and a key ends it; xscreensaver's --root draws into the root window. In
-sway with XWayland, as a user of the session (XWayland refuses clients of other users): the
-launch handed back by the Wayland program is an X11 client that covers the output, a
---window-id into an XWayland window draws there, the About window opens. And Debian 13's
-lintian on the package.
+sway with XWayland, as a user of the session (XWayland refuses clients of other users):
+every launch that ends with the X11 program (handed back by the Wayland program, or with no
+Wayland program beside it) is an X11 client that covers the output, --window-id and /p
+into an XWayland window draw there, the About window opens. And Debian 13's lintian on the
+package.
+
+The X server of the X11 session is the host's Xvfb, lent through its socket rather than
+one installed in the root: the package brings only the client side (GLFW, Mesa, GTK, which
+come from Debian 13 here), and the tests reach the server with the host's tools as the
+other tests do.
 
 Where the root cannot be made (no network to Debian's packages), every test is skipped and
 says why."""
@@ -14,8 +20,6 @@ import os
 import re
 import shutil
 import subprocess
-import tempfile
-import time
 import unittest
 from pathlib import Path
 
@@ -31,40 +35,53 @@ DECISION_LINE = r"Veltarion: window \d+, (\d+)x(\d+): .*: (square \d+|full resol
 PROGRAM = "/usr/bin/veltarion"
 TEST_HOST = harness.LINUX_BUILD / "tests" / "e2e" / "veltarion-test-host"
 MAGENTA = (255, 0, 255)  # the test host's own background
+# glvnd's EGL with no vendor library: the Wayland program cannot draw and hands back.
+NO_EGL_ENV = {"__EGL_VENDOR_LIBRARY_FILENAMES": "/nonexistent/no_egl_vendor.json"}
 X_SOCKETS = Path("/tmp/.X11-unix")
 
-root = None
+system_root = None
 
 
 def setUpModule():
-    global root
+    global system_root
     deb = harness.debian_package()
     harness.require(deb)
     try:
-        root = debian13_root.prepare(deb)
+        system_root = debian13_root.prepare(deb)
     except debian13_root.Unavailable as why:
         raise unittest.SkipTest(f"no Debian 13 root: {why}")
 
 
+def end_test_host(host):
+    """The test host ends at the end of its input; its group is ended if it does not."""
+    if host.poll() is None:
+        host.stdin.close()
+        if harness.wait_exit(host, END_SECONDS) is None:
+            compositors.end_process_group(host)
+    for stream in (host.stdin, host.stdout):
+        stream.close()
+
+
 def in_root(*command, user=None, env=None, binds=()):
-    return debian13_root.command_in(root, list(command), user=user, env=env,
+    return debian13_root.command_in(system_root, list(command), user=user, env=env,
                                     binds=[X_SOCKETS, *binds])
 
 
 class InstalledByApt(unittest.TestCase):
     def test_apt_installed_this_version_beside_glfw_3_4(self):
         installed = debian13_root.run_in(
-            root, ["dpkg-query", "-W", "-f", "${Version} ${Status}\n", "veltarion"], 30)
+            system_root, ["dpkg-query", "-W", "-f", "${Version} ${Status}\n", "veltarion"], 30)
         self.assertEqual(installed.stdout.strip(),
                          f"{harness.project_version()} install ok installed", installed.stderr)
-        glfw = debian13_root.run_in(root, ["dpkg-query", "-W", "-f", "${Version}", "libglfw3"], 30)
+        glfw = debian13_root.run_in(system_root,
+                                    ["dpkg-query", "-W", "-f", "${Version}", "libglfw3"], 30)
         # The point of these tests: a GLFW that carries a Wayland backend beside X11's.
         self.assertTrue(glfw.stdout.startswith("3.4"), f"libglfw3 {glfw.stdout}{glfw.stderr}")
 
     def test_lintian_of_debian_13_finds_nothing(self):
-        deb = debian13_root.place_package(root, harness.debian_package())
+        deb = debian13_root.place_package(system_root, harness.debian_package())
         result = debian13_root.run_in(
-            root, ["lintian", "--pedantic", "--fail-on", "error,warning,pedantic",
+            system_root, ["lintian", "--pedantic", "--fail-on", "error,warning,pedantic",
                    "--tag-display-limit", "0", deb], 600, env=debian13_root.APT_ENV)
         self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
 
@@ -97,7 +114,7 @@ class OnX11(unittest.TestCase):
             self.assertEqual(harness.wait_exit(launched.process, END_SECONDS), 0, errors.text())
             self.assertNotIn("Error", errors.text())
 
-    def test_xscreensaver_root_draws_into_the_root_window(self):
+    def test_xscreensaver_root_draws_into_the_root_window_until_the_server_goes(self):
         info = harness.run(["xwininfo", "-root"], self.env).stdout
         root_window = re.search(r"Window id: (0x[0-9a-f]+)", info).group(1)
         with self.launch("--root", XSCREENSAVER_WINDOW=root_window) as launched:
@@ -107,18 +124,21 @@ class OnX11(unittest.TestCase):
             self.assertIsNotNone(picture, "no clouds in the root window: " + (
                 launched.process.stderr.read() if launched.process.poll() is not None
                 else "still running"))
-            launched.process.terminate()
+            # The X server going away ends it with 0, whatever GLFW makes of the lost link.
+            self.xvfb.stop()
             self.assertEqual(harness.wait_exit(launched.process, END_SECONDS), 0)
 
 
 class InSwayWithXWayland(unittest.TestCase):
-    """A headless sway of the host with XWayland; the program in the root runs as sway's
-    user, with the compositor's runtime folder and the X sockets lent to it."""
+    """A headless sway of the host with XWayland; the program in the root runs as sway's user,
+    with the compositor's runtime folder and the X sockets lent to it. One output: sway puts
+    every full-screen X11 window on the focused output, whichever GLFW asks (3.3 as 3.4)."""
 
     @classmethod
     def setUpClass(cls):
         harness.require(TEST_HOST)
-        missing = compositors.missing_programs("sway", "Xwayland", "grim", "wtype", "xwininfo")
+        missing = compositors.missing_programs("sway", "Xwayland", "grim", "wtype", "xwininfo",
+                                               "xprop")
         if missing:
             raise AssertionError(f"{', '.join(missing)} not installed: run scripts/setup")
 
@@ -137,8 +157,8 @@ class InSwayWithXWayland(unittest.TestCase):
         env.update({k: str(v) for k, v in extra.items()})
         return env
 
-    def launch(self, *arguments, **extra):
-        return harness.Launched(in_root(PROGRAM, *arguments, user=debian13_root.NOBODY,
+    def launch(self, program, *arguments, **extra):
+        return harness.Launched(in_root(program, *arguments, user=debian13_root.NOBODY,
                                         env=self.session_env(**extra),
                                         binds=[self.sway.runtime]), None)
 
@@ -146,33 +166,62 @@ class InSwayWithXWayland(unittest.TestCase):
         """`command` on the host, as sway's user, an X11 client of XWayland."""
         return harness.as_user(compositors.USER, self.session_env(), *command)
 
-    def output_picture(self, name):
-        return self.sway.screenshot(self.sway.output_names()[0], name)
-
-    def test_the_hand_back_covers_the_output_on_xwayland_and_a_key_ends_with_zero(self):
-        with self.launch("/s", VELTARION_WAYLAND_UNUSABLE=1) as launched:
-            errors = harness.DiagnosticLines(launched.process.stderr)
+    def assert_x11_program_covers_every_output(self, launched, name):
+        """The output shows clouds, in an XWayland window that carries the program's icon (a
+        Wayland window would have none: GLFW cannot set one there); a key ends it with 0."""
+        errors = harness.DiagnosticLines(launched.process.stderr)
+        for output in self.sway.output_names():
             picture, missing = compositors.wait_clouds_everywhere(
-                lambda: self.output_picture("debian13-handback.png"), launched.process)
-            self.assertEqual(missing, [], f"{picture}: no clouds there; {errors.text()}")
-            shells = {view.get("shell") for _, view in self.sway.views()}
-            self.assertEqual(shells, {"xwayland"}, "not an X11 window of XWayland")
-            for _ in range(KEY_ATTEMPTS):
-                self.sway.type_key()
-                code = harness.wait_exit(launched.process, END_SECONDS)
-                if code is not None:
-                    break
-            self.assertEqual(code, 0, errors.text())
-            self.assertNotIn("Wayland", errors.text())
+                lambda: self.sway.screenshot(output, f"debian13-{name}-{output}.png"),
+                launched.process)
+            self.assertEqual(missing, [], f"{output}: no clouds in {picture}; {errors.text()}")
+        views = [view for _, view in self.sway.views()]
+        self.assertEqual(len(views), len(self.sway.outputs), views)
+        for view in views:
+            self.assertEqual(view.get("shell"), "xwayland", "not an X11 window of XWayland")
+            icon = harness.run(self.x_client("xprop", "-id", str(view["window"]),
+                                             "_NET_WM_ICON"), None).stdout
+            self.assertIn("Icon (", icon, "no window icon")
+        for _ in range(KEY_ATTEMPTS):
+            self.sway.type_key()
+            code = harness.wait_exit(launched.process, END_SECONDS)
+            if code is not None:
+                break
+        self.assertEqual(code, 0, errors.text())
+        self.assertEqual([line for line in errors.lines if "Error" in line], [])
 
-    def test_window_id_into_an_xwayland_window_draws_there(self):
+    def test_full_screen_on_xwayland_wherever_the_x11_program_runs(self):
+        # Each way a launch in a Wayland session ends with the X11 program: handed back by
+        # the Wayland program (as it marks it, and for real where the system has no EGL for
+        # Wayland), or no Wayland program beside it.
+        alone = "/opt/veltarion-alone/veltarion"
+        copied = debian13_root.run_in(
+            system_root, ["sh", "-c", f"mkdir -p {os.path.dirname(alone)} && cp {PROGRAM} {alone}"],
+            30)
+        self.assertEqual(copied.returncode, 0, copied.stderr)
+        cases = {
+            "marked": (PROGRAM, {"VELTARION_WAYLAND_UNUSABLE": 1}),
+            "no-egl": (PROGRAM, NO_EGL_ENV),
+            "alone": (alone, {}),
+        }
+        for name, (program, extra) in cases.items():
+            with self.subTest(name), self.launch(program, "/s", **extra) as launched:
+                self.assert_x11_program_covers_every_output(launched, name)
+
+    def test_a_preview_into_an_xwayland_window_draws_there(self):
+        for switch in ("--window-id", "/p"):
+            with self.subTest(switch):
+                self.check_draws_into_a_host_window(switch)
+
+    def check_draws_into_a_host_window(self, switch):
         host = subprocess.Popen(self.x_client(str(TEST_HOST)), stdin=subprocess.PIPE,
                                 stdout=subprocess.PIPE, text=True, bufsize=1,
                                 start_new_session=True)
-        self.addCleanup(compositors.end_process_group, host)
+        self.addCleanup(end_test_host, host)
         window = host.stdout.readline().strip()
         self.assertTrue(window.isdigit(), "the test host opened no window")
-        with self.launch("--window-id", window) as launched:
+        name = f"debian13-{switch.strip('-/')}.png"
+        with self.launch(PROGRAM, switch, window) as launched:
             def drawn():
                 place = harness.run(self.x_client("xwininfo", "-id", window), None).stdout
                 values = dict(re.findall(r"(Absolute upper-left [XY]|Width|Height):\s+(-?\d+)",
@@ -181,11 +230,11 @@ class InSwayWithXWayland(unittest.TestCase):
                     return None
                 x, y = values["Absolute upper-left X"], values["Absolute upper-left Y"]
                 width, height = int(values["Width"]), int(values["Height"])
-                path = self.sway.shot_path("debian13-window-id.png")
+                path = self.sway.shot_path(name)
                 if self.sway.run("grim", "-g", f"{x},{y} {width}x{height}",
                                  str(path)).returncode != 0:
                     return None
-                shot = self.sway.keep(path, "debian13-window-id.png")
+                shot = self.sway.keep(path, name)
                 corners = ((2, 2), (width // 2, height // 2), (width - 3, height - 3))
                 if any(harness.pixel(shot, px, py) == MAGENTA for px, py in corners):
                     return None
@@ -199,9 +248,10 @@ class InSwayWithXWayland(unittest.TestCase):
             self.assertEqual(host.stdout.readline().strip(), "yes")
             launched.process.terminate()
             self.assertEqual(harness.wait_exit(launched.process, END_SECONDS), 0)
+        end_test_host(host)
 
     def test_the_about_window_opens(self):
-        with self.launch("/c") as launched:
+        with self.launch(PROGRAM, "/c") as launched:
             def about():
                 return [view for _, view in self.sway.views() if view.get("name") == "About"]
             found = harness.poll_until(about, 60, launched.process)
