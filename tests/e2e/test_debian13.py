@@ -1,17 +1,17 @@
 """The Debian package on Debian 13 (trixie), whose GLFW is 3.4 with the X11 and the Wayland
 backends: installed by apt into a Debian 13 root of its own (debian13_root.py), run there
 on the host's X servers and compositor through their sockets. In an X11 session: full
-screen decides and a key ends it; xscreensaver's --root draws into the root window. In
-sway with XWayland, as a user of the session (XWayland refuses clients of other users):
-every launch that ends with the X11 program (handed back by the Wayland program, or with no
-Wayland program beside it) is an X11 client that covers the output, --window-id and /p
-into an XWayland window draw there, the About window opens. And Debian 13's lintian on the
-package.
+screen decides and a key ends it, on one monitor and on two; xscreensaver's --root draws
+into the root window. In sway with XWayland, as a user of the session (XWayland refuses
+clients of other users): every launch that ends with the X11 program (handed back by the
+Wayland program, or with no Wayland program beside it) is an X11 client that covers the
+output, --window-id and /p into an XWayland window draw there, the About window opens. And
+Debian 13's lintian on the package.
 
-The X server of the X11 session is the host's Xvfb, lent through its socket rather than
-one installed in the root: the package brings only the client side (GLFW, Mesa, GTK, which
-come from Debian 13 here), and the tests reach the server with the host's tools as the
-other tests do.
+The X servers of the X11 session are the host's (Xvfb, X.Org with the dummy driver), lent
+through their sockets rather than installed in the root: the package brings only the client
+side (GLFW, Mesa, GTK, which come from Debian 13 here), and the tests reach the servers with
+the host's tools as the other tests do.
 
 Where the root cannot be made (no network to Debian's packages), every test is skipped and
 says why."""
@@ -20,12 +20,17 @@ import os
 import re
 import shutil
 import subprocess
+import sys
 import unittest
 from pathlib import Path
 
 import compositors
 import debian13_root
 import harness
+import test_two_monitors
+
+sys.path.insert(0, str(harness.ROOT / "tests" / "e2e" / "linux"))
+import dummy_xorg  # noqa: E402
 
 OUTPUT = (320, 240)
 END_SECONDS = 10
@@ -127,6 +132,33 @@ class OnX11(unittest.TestCase):
             # The X server going away ends it with 0, whatever GLFW makes of the lost link.
             self.xvfb.stop()
             self.assertEqual(harness.wait_exit(launched.process, END_SECONDS), 0)
+
+
+class TwoMonitorsOnX11(test_two_monitors.TwoMonitorChecks, unittest.TestCase):
+    """GLFW 3.4's monitors on X11: X.Org of the host with two monitors (the dummy driver)."""
+
+    name = "debian13"
+
+    def setUp(self):
+        harness.require(test_two_monitors.FRAME_COUNTER)
+        self.server = dummy_xorg.TwoMonitorXorg().start()
+        self.addCleanup(self.server.stop)
+        self.env = self.server.env()
+        self.runtime = harness.private_runtime_dir()
+        self.addCleanup(shutil.rmtree, self.runtime, True)
+
+    def before_each_look(self):
+        pass
+
+    def test_every_monitor_flies_and_a_key_on_the_second_ends_all(self):
+        env = {"DISPLAY": self.server.display, "XDG_RUNTIME_DIR": self.runtime, "HOME": "/root"}
+        with harness.Launched(in_root(PROGRAM, "/s", env=env, binds=[self.runtime]),
+                              None) as launched:
+            self.check_flight_on_every_monitor(launched.process)
+            x, y, width, height = self.server.monitors[1]
+            harness.run(["xdotool", "mousemove", str(x + width // 2), str(y + height // 2),
+                         "key", "a"], self.env)
+            self.assert_all_end(launched.process)
 
 
 class InSwayWithXWayland(unittest.TestCase):
