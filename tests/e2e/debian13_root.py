@@ -93,10 +93,12 @@ def remove_unfinished():
 
 def command_in(root, command, user=None, env=None, binds=()):
     """The argument list that runs `command` in `root` in a mount namespace of its own, with
-    the host's /dev and a /proc, each folder of `binds` at the same path inside, only the
+    the host's /dev, a /proc, an empty /tmp, each folder of `binds` at the same path inside, only the
     environment `env` (and a plain PATH), as `user` ("uid:gid") or root."""
     lines = ["set -e", f"r={shlex.quote(str(root))}",
-             'mount --rbind /dev "$r/dev"', 'mount -t proc proc "$r/proc"']
+             'mount --rbind /dev "$r/dev"', 'mount -t proc proc "$r/proc"',
+             # A /tmp of its own: the folders lent below are made there and go with it.
+             'mount -t tmpfs -o mode=1777 tmpfs "$r/tmp"']
     for folder in binds:
         lines.append(f'mkdir -p "$r"{shlex.quote(str(folder))}')
         lines.append(f'mount --bind {shlex.quote(str(folder))} "$r"{shlex.quote(str(folder))}')

@@ -198,9 +198,10 @@ class InSwayWithXWayland(unittest.TestCase):
         """`command` on the host, as sway's user, an X11 client of XWayland."""
         return harness.as_user(compositors.USER, self.session_env(), *command)
 
-    def assert_x11_program_covers_every_output(self, launched, name):
+    def assert_x11_program_covers_every_output(self, launched, name, hand_backs):
         """The output shows clouds, in an XWayland window that carries the program's icon (a
-        Wayland window would have none: GLFW cannot set one there); a key ends it with 0."""
+        Wayland window would have none: GLFW cannot set one there); a key ends it with 0.
+        The Wayland program said it handed the launch back `hand_backs` times."""
         errors = harness.DiagnosticLines(launched.process.stderr)
         for output in self.sway.output_names():
             picture, missing = compositors.wait_clouds_everywhere(
@@ -221,6 +222,7 @@ class InSwayWithXWayland(unittest.TestCase):
                 break
         self.assertEqual(code, 0, errors.text())
         self.assertEqual([line for line in errors.lines if "Error" in line], [])
+        self.assertEqual(len(errors.matching(r".*: running on X11")), hand_backs, errors.text())
 
     def test_full_screen_on_xwayland_wherever_the_x11_program_runs(self):
         # Each way a launch in a Wayland session ends with the X11 program: handed back by
@@ -232,13 +234,13 @@ class InSwayWithXWayland(unittest.TestCase):
             30)
         self.assertEqual(copied.returncode, 0, copied.stderr)
         cases = {
-            "marked": (PROGRAM, {"VELTARION_WAYLAND_UNUSABLE": 1}),
-            "no-egl": (PROGRAM, NO_EGL_ENV),
-            "alone": (alone, {}),
+            "marked": (PROGRAM, {"VELTARION_WAYLAND_UNUSABLE": 1}, 0),
+            "no-egl": (PROGRAM, NO_EGL_ENV, 1),
+            "alone": (alone, {}, 0),
         }
-        for name, (program, extra) in cases.items():
+        for name, (program, extra, hand_backs) in cases.items():
             with self.subTest(name), self.launch(program, "/s", **extra) as launched:
-                self.assert_x11_program_covers_every_output(launched, name)
+                self.assert_x11_program_covers_every_output(launched, name, hand_backs)
 
     def test_a_preview_into_an_xwayland_window_draws_there(self):
         for switch in ("--window-id", "/p"):
