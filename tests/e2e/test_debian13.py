@@ -5,8 +5,9 @@ screen decides and a key ends it, on one monitor and on two; xscreensaver's --ro
 into the root window. In sway with XWayland, as a user of the session (XWayland refuses
 clients of other users): every launch that ends with the X11 program (handed back by the
 Wayland program, or with no Wayland program beside it) is an X11 client that covers the
-output, --window-id and /p into an XWayland window draw there, the About window opens. And
-Debian 13's lintian on the package.
+output, --window-id and /p into an XWayland window draw there, the About window opens; a
+plain launch there is handed over to the Wayland program. And Debian 13's lintian on the
+package.
 
 The X servers of the X11 session are the host's (Xvfb, X.Org with the dummy driver), lent
 through their sockets rather than installed in the root: the package brings only the client
@@ -198,6 +199,17 @@ class InSwayWithXWayland(unittest.TestCase):
         """`command` on the host, as sway's user, an X11 client of XWayland."""
         return harness.as_user(compositors.USER, self.session_env(), *command)
 
+    def assert_a_key_ends_it_with_zero(self, launched, errors):
+        """A key typed through sway (again, a few times: a new virtual keyboard may reach
+        the program only after the key) ends it with exit code 0."""
+        code = None
+        for _ in range(KEY_ATTEMPTS):
+            self.sway.type_key()
+            code = harness.wait_exit(launched.process, END_SECONDS)
+            if code is not None:
+                break
+        self.assertEqual(code, 0, errors.text())
+
     def assert_x11_program_covers_every_output(self, launched, name, hand_backs):
         """The output shows clouds, in an XWayland window that carries the program's icon (a
         Wayland window would have none: GLFW cannot set one there); a key ends it with 0.
@@ -215,12 +227,7 @@ class InSwayWithXWayland(unittest.TestCase):
             icon = harness.run(self.x_client("xprop", "-id", str(view["window"]),
                                              "_NET_WM_ICON"), None).stdout
             self.assertIn("Icon (", icon, "no window icon")
-        for _ in range(KEY_ATTEMPTS):
-            self.sway.type_key()
-            code = harness.wait_exit(launched.process, END_SECONDS)
-            if code is not None:
-                break
-        self.assertEqual(code, 0, errors.text())
+        self.assert_a_key_ends_it_with_zero(launched, errors)
         self.assertEqual([line for line in errors.lines if "Error" in line], [])
         self.assertEqual(len(errors.matching(r".*: running on X11")), hand_backs, errors.text())
 
@@ -241,6 +248,20 @@ class InSwayWithXWayland(unittest.TestCase):
         for name, (program, extra, hand_backs) in cases.items():
             with self.subTest(name), self.launch(program, "/s", **extra) as launched:
                 self.assert_x11_program_covers_every_output(launched, name, hand_backs)
+
+    def test_a_plain_launch_hands_over_to_the_wayland_program(self):
+        with self.launch(PROGRAM, "/s") as launched:
+            errors = harness.DiagnosticLines(launched.process.stderr)
+            output = self.sway.output_names()[0]
+            picture, missing = compositors.wait_clouds_everywhere(
+                lambda: self.sway.screenshot(output, "debian13-wayland.png"), launched.process)
+            self.assertEqual(missing, [], f"no clouds in {picture}; {errors.text()}")
+            views = [view for _, view in self.sway.views()]
+            self.assertEqual([view.get("shell") for view in views], ["xdg_shell"], views)
+            wayland_program = os.path.realpath(f"{system_root}/usr/libexec/veltarion/"
+                                               "veltarion-wayland")
+            self.assertEqual(os.path.realpath(f"/proc/{views[0]['pid']}/exe"), wayland_program)
+            self.assert_a_key_ends_it_with_zero(launched, errors)
 
     def test_a_preview_into_an_xwayland_window_draws_there(self):
         for switch in ("--window-id", "/p"):
