@@ -3,12 +3,14 @@
 #include <GLFW/glfw3.h>
 
 #include "gl/context_hints.h"
+#include "platform/platform.h"
 
 namespace veltarion {
 
 bool windowSystemCanDraw() {
     const GLFWerrorfun reportError = glfwSetErrorCallback(nullptr);
     bool opened = false;
+    platform::chooseWindowSystem();
     if (glfwInit()) {
         setOpenGLContextHints();
         glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);

@@ -129,6 +129,10 @@ void writeDiagnostic(const std::string& line);
 
 // ---- System facts ----
 
+// Called right before glfwInit: asks a window library that carries more than one window
+// system (GLFW 3.4 on Linux: X11 and Wayland) for the one this program draws with.
+void chooseWindowSystem();
+
 // Windows version as major * 10 + minor; the Linux build reports a modern system.
 int systemVersion();
 // Whether windows draw through EGL on Wayland: there the compositor's frame callbacks pace

@@ -125,14 +125,14 @@ class Compositor:
 class Sway(Compositor):
     """sway with the given outputs, each (width, height) in pixels, side by side from x = 0,
     all at output scale `scale` (their layout in the compositor's units is the pixels divided
-    by it)."""
+    by it). With `xwayland`, sway serves X11 clients too (see x_display)."""
 
-    def __init__(self, outputs, backend="headless", extra=None, scale=1):
+    def __init__(self, outputs, backend="headless", extra=None, scale=1, xwayland=False):
         self.outputs = outputs
         self.prefix = "HEADLESS" if backend == "headless" else "X11"
         config = Path(tempfile.mkdtemp(prefix="veltarion-sway-")) / "config"
         x = 0
-        lines = ["xwayland disable"]
+        lines = ["xwayland " + ("enable" if xwayland else "disable")]
         for number, (width, height) in enumerate(outputs, start=1):
             lines.append(f"output {self.prefix}-{number} mode {width}x{height} position {x} 0"
                          f" scale {scale}")
@@ -170,6 +170,16 @@ class Sway(Compositor):
         command = ["swaymsg", "-r"] + (["-t", kind] if kind else []) + list(words)
         result = self.run(*command)
         return json.loads(result.stdout) if result.stdout.strip() else None
+
+    def x_display(self):
+        """The DISPLAY of sway's XWayland, as sway hands it to the programs it starts."""
+        path = Path(self.runtime) / "x-display"
+        self.message("exec", f"printenv DISPLAY > {path}.new && mv {path}.new {path}")
+        found = harness.poll_until(lambda: path.exists() and path.read_text().strip(),
+                                   START_SECONDS, self.process)
+        if not found:
+            raise RuntimeError(f"sway named no X display: {self.log_tail()}")
+        return found
 
     def output_names(self):
         outputs = self.message(kind="get_outputs") or []

@@ -17,6 +17,13 @@ void systemMessageBox(const char* text, const char* caption, MessageIcon /*icon*
 
 }  // namespace veltarion::platform::detail
 
+namespace veltarion::platform {
+
+// No window system to choose.
+void chooseWindowSystem() {}
+
+}  // namespace veltarion::platform
+
 // GLFW as it answers before glfwInit: the timer reads 0 and terminating does nothing.
 extern "C" double glfwGetTime() {
     return 0.0;

@@ -16,6 +16,9 @@ bool drawsThroughWaylandEgl() {
     return true;
 }
 
+// Its GLFW is built here with the Wayland backend alone.
+void chooseWindowSystem() {}
+
 std::optional<std::pair<int, int>> hostWindowClientSize(HostWindowHandle /*host*/) {
     return std::nullopt;
 }

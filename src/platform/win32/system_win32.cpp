@@ -20,6 +20,9 @@ bool drawsThroughWaylandEgl() {
     return false;
 }
 
+// GLFW on Windows has one backend.
+void chooseWindowSystem() {}
+
 std::optional<std::pair<int, int>> hostWindowClientSize(HostWindowHandle host) {
     const HWND window = hostWindowFromNumber(host);
     RECT client{};
