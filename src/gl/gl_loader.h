@@ -15,7 +15,7 @@ namespace veltarion {
 // refuses to go on without them. The steps with older equivalents list theirs in
 // gl/call_forms.h. (glDeleteBuffers is only called when a drawable is destroyed: when a
 // window closes while others go on, or in tests and tools.)
-inline constexpr std::array<std::string_view, 40> RequiredOpenGLEntryPoints = {
+inline constexpr std::array<std::string_view, 42> RequiredOpenGLEntryPoints = {
     "glCullFace",
     "glFrontFace",
     "glTexParameteri",
@@ -43,6 +43,8 @@ inline constexpr std::array<std::string_view, 40> RequiredOpenGLEntryPoints = {
     "glGetAttribLocation",
     "glGetShaderiv",
     "glGetShaderInfoLog",
+    "glGetProgramiv",
+    "glGetProgramInfoLog",
     "glGetUniformLocation",
     "glLinkProgram",
     "glShaderSource",

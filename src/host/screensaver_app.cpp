@@ -31,9 +31,14 @@ int primarySwapInterval() {
 }  // namespace
 
 ScreensaverApp::ScreensaverApp(const ScreensaverArgs* launchArgs) : args(launchArgs) {
+    platform::setFailureSurface(drawsIntoHostWindow(args->mode)
+                                    ? platform::FailureSurface::HostWindow
+                                    : platform::FailureSurface::EveryMonitor,
+                                args->hostWindow);
     glfwSetErrorCallback(onGlfwError);
     if (!glfwInit()) {
-        platform::exitOnFailure("Failed to initialize GLFW", platform::WindowLibrary::LeaveRunning);
+        platform::exitOnFailure(platform::DrawingFailure::WindowLibraryUnavailable,
+                                "Failed to initialize GLFW");
         return;
     }
     if (!decideWindowSize()) return;
@@ -59,7 +64,7 @@ bool ScreensaverApp::decideWindowSize() {
         const auto clientSize = platform::hostWindowClientSize(args->hostWindow);
         if (!clientSize) {
             // The host's window is already gone (or never was): nothing to preview into.
-            platform::exitOnFailure(nullptr, platform::WindowLibrary::ShutDown);
+            platform::exitOnFailure(platform::DrawingFailure::HostWindowGone);
             return false;
         }
         gWindowSize.set(clientSize->first, clientSize->second);
@@ -72,7 +77,7 @@ bool ScreensaverApp::decideWindowSize() {
     GLFWmonitor* monitor = glfwGetPrimaryMonitor();
     const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
     if (mode == nullptr) {
-        platform::exitOnFailure("Failed to open window", platform::WindowLibrary::ShutDown);
+        platform::exitOnFailure(platform::DrawingFailure::NoWindow, "Failed to open window");
         return false;
     }
     gWindowSize.set(mode->width, mode->height);
@@ -81,6 +86,7 @@ bool ScreensaverApp::decideWindowSize() {
 
 void ScreensaverApp::openWindow() {
     setOpenGLContextHints();
+    glfwGetError(nullptr);  // an earlier error must not name this window's failure
 
     if (drawsIntoHostWindow(args->mode)) {
         window = platform::attachToHostWindow(args->hostWindow);
@@ -91,7 +97,8 @@ void ScreensaverApp::openWindow() {
                                          glfwGetPrimaryMonitor(), nullptr);
     }
     if (window == nullptr) {
-        platform::exitOnFailure("Failed to open window", platform::WindowLibrary::ShutDown);
+        platform::exitOnFailure(platform::windowFailureFromGlfwError(glfwGetError(nullptr)),
+                                "Failed to open window");
     }
 }
 

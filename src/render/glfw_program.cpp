@@ -1,5 +1,6 @@
 #include "render/glfw_program.h"
 
+#include <string>
 #include <vector>
 
 #include "platform/platform.h"
@@ -8,20 +9,32 @@ namespace veltarion {
 
 namespace {
 
-// Shows the shader's info log, then `failureMessage`, deletes the shader and ends the
-// process with code 0.
-void reportCompileFailure(GLuint shader, const char* failureMessage) {
+// The driver's info log of a shader or a program; a negative length from a broken driver
+// must not turn into a huge allocation.
+template <typename LengthQuery, typename LogQuery>
+std::string infoLog(GLuint object, LengthQuery lengthQuery, LogQuery logQuery) {
     GLint logLength = 0;
-    gl::glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &logLength);
-    // A negative length from a broken driver must not turn into a huge allocation.
+    lengthQuery(object, GL_INFO_LOG_LENGTH, &logLength);
     if (logLength < 0) logLength = 0;
     std::vector<char> log(static_cast<std::size_t>(logLength) + 1, '\0');
-    gl::glGetShaderInfoLog(shader, logLength, nullptr, log.data());
+    logQuery(object, logLength, nullptr, log.data());
+    return log.data();
+}
 
-    platform::showDebugBox(log.data());
-    platform::showDebugBox(failureMessage);
+// `failureMessage` and the driver's log as one detail line.
+std::string failureDetail(const char* failureMessage, const std::string& log) {
+    std::string detail = failureMessage;
+    if (!log.empty()) detail += ": " + log;
+    while (!detail.empty() && (detail.back() == '\n' || detail.back() == '\r')) detail.pop_back();
+    return detail;
+}
+
+// Deletes the shader and ends the process with the driver's log.
+void reportCompileFailure(GLuint shader, const char* failureMessage) {
+    const std::string log = infoLog(shader, gl::glGetShaderiv, gl::glGetShaderInfoLog);
     gl::glDeleteShader(shader);
-    platform::exitOnFailure(nullptr, platform::WindowLibrary::LeaveRunning);
+    platform::exitOnFailure(platform::DrawingFailure::ShaderDoesNotCompile,
+                            failureDetail(failureMessage, log));
 }
 
 }  // namespace
@@ -50,7 +63,18 @@ GLFWProgram::GLFWProgram(int vertexResourceId, int fragmentResourceId)
 
     gl::glAttachShader(program_, vertexShader_);
     gl::glAttachShader(program_, fragmentShader_);
+    link();
+}
+
+bool GLFWProgram::link() {
     gl::glLinkProgram(program_);
+    GLint status = 0;
+    gl::glGetProgramiv(program_, GL_LINK_STATUS, &status);
+    if (status != 0) return true;
+    const std::string log = infoLog(program_, gl::glGetProgramiv, gl::glGetProgramInfoLog);
+    platform::exitOnFailure(platform::DrawingFailure::ProgramDoesNotLink,
+                            failureDetail("Shader program link error", log));
+    return false;
 }
 
 GLFWProgram::~GLFWProgram() {
