@@ -94,6 +94,8 @@ void showPreviewNotice(HWND host, const char* line) {
         DispatchMessageA(&message);
     }
     if (IsWindow(notice)) DestroyWindow(notice);
+    // Its WM_DESTROY asks to quit again: that must not end the next message loop.
+    PeekMessageA(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
 }
 
 }  // namespace veltarion::platform
