@@ -80,8 +80,8 @@ std::vector<std::string_view> missingRequiredOpenGLEntryPoints();
 // Right after loading: checks that the current context can draw the picture (OpenGL 2.0 with
 // GLSL, every required entry point set), then chooses the form of each step that has older
 // equivalents (gl/call_forms.h) and says once, through platform::reportNotice, what an older
-// form changes. Otherwise shows one "Debug" box naming what is missing and asks the process
-// to exit with code 0 (a replaced exit may return; then this returns false).
+// form changes. Otherwise ends through platform::exitOnFailure, naming what is missing (a
+// replaced exit may return; then this returns false).
 bool prepareOpenGLCalls();
 
 // ---- Direct table access, for the checks above and for tests that install fakes ----
