@@ -9,16 +9,30 @@ namespace veltarion {
 
 namespace {
 
-// The driver's info log of a shader or a program; a negative length from a broken driver
-// must not turn into a huge allocation.
-template <typename LengthQuery, typename LogQuery>
-std::string infoLog(GLuint object, LengthQuery lengthQuery, LogQuery logQuery) {
-    GLint logLength = 0;
-    lengthQuery(object, GL_INFO_LOG_LENGTH, &logLength);
-    if (logLength < 0) logLength = 0;
-    std::vector<char> log(static_cast<std::size_t>(logLength) + 1, '\0');
-    logQuery(object, logLength, nullptr, log.data());
+// An info log of `length` characters as OpenGL counts them (with the terminator), read by
+// `read`; a negative length from a broken driver must not turn into a huge allocation.
+template <typename ReadLog>
+std::string readInfoLog(GLint length, ReadLog read) {
+    if (length < 0) length = 0;
+    std::vector<char> log(static_cast<std::size_t>(length) + 1, '\0');
+    read(length, log.data());
     return log.data();
+}
+
+std::string shaderInfoLog(GLuint shader) {
+    GLint length = 0;
+    gl::glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    return readInfoLog(length, [shader](GLsizei size, GLchar* text) {
+        gl::glGetShaderInfoLog(shader, size, nullptr, text);
+    });
+}
+
+std::string programInfoLog(GLuint program) {
+    GLint length = 0;
+    gl::glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
+    return readInfoLog(length, [program](GLsizei size, GLchar* text) {
+        gl::glGetProgramInfoLog(program, size, nullptr, text);
+    });
 }
 
 // `failureMessage` and the driver's log as one detail line.
@@ -31,7 +45,7 @@ std::string failureDetail(const char* failureMessage, const std::string& log) {
 
 // Deletes the shader and ends the process with the driver's log.
 void reportCompileFailure(GLuint shader, const char* failureMessage) {
-    const std::string log = infoLog(shader, gl::glGetShaderiv, gl::glGetShaderInfoLog);
+    const std::string log = shaderInfoLog(shader);
     gl::glDeleteShader(shader);
     platform::exitOnFailure(platform::DrawingFailure::ShaderDoesNotCompile,
                             failureDetail(failureMessage, log));
@@ -71,7 +85,7 @@ bool GLFWProgram::link() {
     GLint status = 0;
     gl::glGetProgramiv(program_, GL_LINK_STATUS, &status);
     if (status != 0) return true;
-    const std::string log = infoLog(program_, gl::glGetProgramiv, gl::glGetProgramInfoLog);
+    const std::string log = programInfoLog(program_);
     platform::exitOnFailure(platform::DrawingFailure::ProgramDoesNotLink,
                             failureDetail("Shader program link error", log));
     return false;
