@@ -161,12 +161,16 @@ void drawLine(Display* display, Window window, GC context, XFontStruct* font,
 // window is gone (or the process is ended by a signal, as a daemon ends its hacks).
 void showLineInHost(Display* display, Window host, const std::string& line) {
     const std::optional<XWindowAttributes> hostAttributes = attributesOf(display, host);
-    if (!hostAttributes) return;
+    // Nothing can be drawn into an InputOnly window.
+    if (!hostAttributes || hostAttributes->c_class == InputOnly) return;
     const int screen = DefaultScreen(display);
     const Window notice =
         XCreateSimpleWindow(display, host, 0, 0, static_cast<unsigned>(hostAttributes->width),
                             static_cast<unsigned>(hostAttributes->height), 0,
                             BlackPixel(display, screen), BlackPixel(display, screen));
+    // Refused (the host went meanwhile): the error was dropped, and nothing may wait for a
+    // window that is not there.
+    if (!attributesOf(display, notice)) return;
     XSelectInput(display, notice, ExposureMask | StructureNotifyMask);
     XSelectInput(display, host, StructureNotifyMask);
     XFontStruct* font = XLoadQueryFont(display, "fixed");
