@@ -124,7 +124,7 @@ void coverMonitorsInBlack(Display* display, std::vector<Area> areas) {
     bool focused = false;
     for (;;) {
         XNextEvent(display, &event);
-        if (event.type == MapNotify && !focused) {
+        if (event.type == MapNotify && event.xmap.window == windows.front() && !focused) {
             // Keys reach a window that has the focus (or, with none given, the pointer).
             XSetInputFocus(display, windows.front(), RevertToParent, CurrentTime);
             focused = true;
