@@ -33,7 +33,7 @@ Vec2 vec2At(const std::vector<float>& array, std::size_t vertex) {
 MeshAttributes::MeshAttributes(int objResourceId, int mtlResourceId, float scale) : scale_(scale) {
     objl::MeshLoader loader;
     if (!loader.loadFromResources(objResourceId, mtlResourceId)) {
-        platform::exitOnFailure("Failed to load mesh", platform::WindowLibrary::ShutDown);
+        platform::exitOnFailure(platform::DrawingFailure::MeshDoesNotLoad);
         return;  // only reached when a test has replaced the exit
     }
 

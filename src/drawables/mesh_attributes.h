@@ -10,8 +10,8 @@ namespace veltarion {
 
 class MeshAttributes {
   public:
-    // Runs the mesh loader. When it fails, shows "Failed to load mesh" ("Debug"), shuts the
-    // window library down and exits the process with code 0.
+    // Runs the mesh loader. When it fails, ends through platform::exitOnFailure (the failure
+    // screen, then exit code 0).
     MeshAttributes(int objResourceId, int mtlResourceId, float scale);
 
     int vertexCount() const { return vertexCount_; }

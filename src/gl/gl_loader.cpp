@@ -81,11 +81,13 @@ void reportOlderForms(const OpenGLForms& forms) {
 
 bool prepareOpenGLCalls() {
     std::string failure;
+    platform::DrawingFailure kind = platform::DrawingFailure::MissingEntryPoint;
     if (gl::glGetString == nullptr) {
         failure = missingEntryPointsText(missingRequiredOpenGLEntryPoints());
     } else {
         const OpenGLCapabilities context = OpenGLCapabilities::ofCurrentContext();
         failure = contextShortcoming(context);
+        if (!failure.empty()) kind = platform::DrawingFailure::OpenGLBelow2;
         if (failure.empty()) failure = missingEntryPointsText(missingRequiredOpenGLEntryPoints());
         if (failure.empty()) {
             const OpenGLForms forms = chooseOpenGLForms(context);
@@ -96,7 +98,7 @@ bool prepareOpenGLCalls() {
     }
     // Calling through a null slot, or drawing on a context without shaders, would crash or
     // show nothing; end clearly here instead.
-    platform::exitOnFailure(failure.c_str(), platform::WindowLibrary::LeaveRunning);
+    platform::exitOnFailure(kind, failure);
     return false;
 }
 

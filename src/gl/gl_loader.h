@@ -15,7 +15,7 @@ namespace veltarion {
 // refuses to go on without them. The steps with older equivalents list theirs in
 // gl/call_forms.h. (glDeleteBuffers is only called when a drawable is destroyed: when a
 // window closes while others go on, or in tests and tools.)
-inline constexpr std::array<std::string_view, 40> RequiredOpenGLEntryPoints = {
+inline constexpr std::array<std::string_view, 42> RequiredOpenGLEntryPoints = {
     "glCullFace",
     "glFrontFace",
     "glTexParameteri",
@@ -43,6 +43,8 @@ inline constexpr std::array<std::string_view, 40> RequiredOpenGLEntryPoints = {
     "glGetAttribLocation",
     "glGetShaderiv",
     "glGetShaderInfoLog",
+    "glGetProgramiv",
+    "glGetProgramInfoLog",
     "glGetUniformLocation",
     "glLinkProgram",
     "glShaderSource",
@@ -78,8 +80,8 @@ std::vector<std::string_view> missingRequiredOpenGLEntryPoints();
 // Right after loading: checks that the current context can draw the picture (OpenGL 2.0 with
 // GLSL, every required entry point set), then chooses the form of each step that has older
 // equivalents (gl/call_forms.h) and says once, through platform::reportNotice, what an older
-// form changes. Otherwise shows one "Debug" box naming what is missing and asks the process
-// to exit with code 0 (a replaced exit may return; then this returns false).
+// form changes. Otherwise ends through platform::exitOnFailure, naming what is missing (a
+// replaced exit may return; then this returns false).
 bool prepareOpenGLCalls();
 
 // ---- Direct table access, for the checks above and for tests that install fakes ----

@@ -31,10 +31,15 @@ int primarySwapInterval() {
 }  // namespace
 
 ScreensaverApp::ScreensaverApp(const ScreensaverArgs* launchArgs) : args(launchArgs) {
+    platform::setFailureSurface(drawsIntoHostWindow(args->mode)
+                                    ? platform::FailureSurface::HostWindow
+                                    : platform::FailureSurface::EveryMonitor,
+                                args->hostWindow);
     glfwSetErrorCallback(onGlfwError);
     platform::chooseWindowSystem();
     if (!glfwInit()) {
-        platform::exitOnFailure("Failed to initialize GLFW", platform::WindowLibrary::LeaveRunning);
+        platform::exitOnFailure(platform::DrawingFailure::WindowLibraryUnavailable,
+                                "Failed to initialize GLFW");
         return;
     }
     if (!decideWindowSize()) return;
@@ -60,7 +65,7 @@ bool ScreensaverApp::decideWindowSize() {
         const auto clientSize = platform::hostWindowClientSize(args->hostWindow);
         if (!clientSize) {
             // The host's window is already gone (or never was): nothing to preview into.
-            platform::exitOnFailure(nullptr, platform::WindowLibrary::ShutDown);
+            platform::exitOnFailure(platform::DrawingFailure::HostWindowGone);
             return false;
         }
         gWindowSize.set(clientSize->first, clientSize->second);
@@ -73,7 +78,7 @@ bool ScreensaverApp::decideWindowSize() {
     GLFWmonitor* monitor = glfwGetPrimaryMonitor();
     const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
     if (mode == nullptr) {
-        platform::exitOnFailure("Failed to open window", platform::WindowLibrary::ShutDown);
+        platform::exitOnFailure(platform::DrawingFailure::NoWindow, "Failed to open window");
         return false;
     }
     gWindowSize.set(mode->width, mode->height);
@@ -82,6 +87,7 @@ bool ScreensaverApp::decideWindowSize() {
 
 void ScreensaverApp::openWindow() {
     setOpenGLContextHints();
+    glfwGetError(nullptr);  // an earlier error must not name this window's failure
 
     if (drawsIntoHostWindow(args->mode)) {
         window = platform::attachToHostWindow(args->hostWindow);
@@ -92,7 +98,8 @@ void ScreensaverApp::openWindow() {
                                          glfwGetPrimaryMonitor(), nullptr);
     }
     if (window == nullptr) {
-        platform::exitOnFailure("Failed to open window", platform::WindowLibrary::ShutDown);
+        platform::exitOnFailure(platform::windowFailureFromGlfwError(glfwGetError(nullptr)),
+                                "Failed to open window");
     }
 }
 

@@ -2,14 +2,17 @@
 
 #include <GLFW/glfw3.h>
 
+#include <string>
+
 #include "platform/platform.h"
 #include "scene/window_size.h"
 
 namespace veltarion {
 
+// Never a box: over a full-screen window nobody could answer it. What stops the drawing
+// ends through platform::exitOnFailure where GLFW's call fails.
 void onGlfwError(int /*errorCode*/, const char* description) {
-    platform::showMessageBox(description ? description : "", "Error",
-                             platform::MessageIcon::Information);
+    platform::reportNotice((std::string("Error: ") + (description ? description : "")).c_str());
 }
 
 // Sizes in pixels: on a scaled output (Wayland) the window's own size is in the compositor's

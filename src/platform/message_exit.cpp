@@ -1,7 +1,6 @@
-// The replaceable message box and process exit, and the fatal path built on them. Tests swap
-// in recorders; everything else reaches the system's versions through these two pointers.
-#include <GLFW/glfw3.h>
-
+// The replaceable message box, failure screen and process exit, and the fatal path built on
+// them. Tests swap in recorders; everything else reaches the system's versions through these
+// pointers.
 #include "platform/platform.h"
 #include "platform/platform_detail.h"
 
@@ -10,6 +9,9 @@ namespace {
 
 MessageBoxFunction gMessageBoxFunction = &detail::systemMessageBox;
 ExitFunction gExitFunction = &detail::systemExit;
+FailureScreenFunction gFailureScreenFunction = &detail::systemFailureScreen;
+FailureSurface gFailureSurface = FailureSurface::Nothing;
+HostWindowHandle gFailureHostWindow = 0;
 
 }  // namespace
 
@@ -21,13 +23,16 @@ void exitProcess(int exitCode) {
     gExitFunction(exitCode);
 }
 
-void showDebugBox(const char* text) {
-    showMessageBox(text, "Debug", MessageIcon::Information);
+void setFailureSurface(FailureSurface surface, HostWindowHandle hostWindow) {
+    gFailureSurface = surface;
+    gFailureHostWindow = hostWindow;
 }
 
-void exitOnFailure(const char* text, WindowLibrary library) {
-    if (text != nullptr) showDebugBox(text);
-    if (library == WindowLibrary::ShutDown) glfwTerminate();
+void exitOnFailure(DrawingFailure failure, const std::string& detail) {
+    FailureScreen screen = failureScreenFor(failure, gFailureSurface, gFailureHostWindow);
+    screen.reason = failureNoticeFor(failure, detail);
+    reportNotice(screen.reason.c_str());
+    gFailureScreenFunction(screen);
     exitProcess(0);
 }
 
@@ -40,6 +45,12 @@ MessageBoxFunction setMessageBoxFunction(MessageBoxFunction replacement) {
 ExitFunction setExitFunction(ExitFunction replacement) {
     const ExitFunction previous = gExitFunction;
     gExitFunction = replacement != nullptr ? replacement : &detail::systemExit;
+    return previous;
+}
+
+FailureScreenFunction setFailureScreenFunction(FailureScreenFunction replacement) {
+    const FailureScreenFunction previous = gFailureScreenFunction;
+    gFailureScreenFunction = replacement != nullptr ? replacement : &detail::systemFailureScreen;
     return previous;
 }
 

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/drawing_failure.h"
+
 struct GLFWwindow;
 
 namespace veltarion::platform {
@@ -38,20 +40,23 @@ void exitProcess(int exitCode);
 MessageBoxFunction setMessageBoxFunction(MessageBoxFunction replacement);
 ExitFunction setExitFunction(ExitFunction replacement);
 
-// A start-up or loading failure's box: caption "Debug", the information icon.
-void showDebugBox(const char* text);
+// Where this launch draws, told once it is known (before that: nowhere, and a failure shows
+// nothing). A failure then shows itself there.
+void setFailureSurface(FailureSurface surface, HostWindowHandle hostWindow);
 
-// Whether an unrecoverable failure shuts the window library down before the process ends.
-// Failures after a window was asked for shut it down, which gives a changed display mode
-// back at once; earlier ones (and those the shader and entry-point checks report, which
-// never did) leave it as it is.
-enum class WindowLibrary { LeaveRunning, ShutDown };
+// What a failure shows, replaceable like the box and the exit: the default shuts the window
+// library down (which gives a changed display mode back), then covers every monitor with a
+// black window or writes the line into the host's window, and returns once the user or the
+// host ends it (a key, a button, the host's window closed, destroyed or disabled) or at once
+// when there is nothing to show.
+using FailureScreenFunction = void (*)(const FailureScreen& screen);
+FailureScreenFunction setFailureScreenFunction(FailureScreenFunction replacement);
 
-// The one way an unrecoverable failure ends the program: `text` in a "Debug" box (none when
-// null), the window library shut down if asked, then exit code 0 like every other way of
-// ending. Returns only when a test has replaced the exit; callers then stop what they were
-// doing.
-void exitOnFailure(const char* text, WindowLibrary library);
+// The one way a failure that stops the flight from drawing ends the program, never with a
+// box: the reason (and `detail`, the driver's own words) through reportNotice, the failure
+// screen on this launch's surface, then exit code 0 like every other way of ending. Returns
+// only when a test has replaced the exit; callers then stop what they were doing.
+void exitOnFailure(DrawingFailure failure, const std::string& detail = {});
 
 // A remark about how the program runs on this machine that stops nothing (an older graphics
 // driver's limits): one line "Veltarion: <text>" on standard error on Linux; the debugger's

@@ -1,5 +1,6 @@
 #include "render/glfw_program.h"
 
+#include <string>
 #include <vector>
 
 #include "platform/platform.h"
@@ -8,20 +9,46 @@ namespace veltarion {
 
 namespace {
 
-// Shows the shader's info log, then `failureMessage`, deletes the shader and ends the
-// process with code 0.
-void reportCompileFailure(GLuint shader, const char* failureMessage) {
-    GLint logLength = 0;
-    gl::glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &logLength);
-    // A negative length from a broken driver must not turn into a huge allocation.
-    if (logLength < 0) logLength = 0;
-    std::vector<char> log(static_cast<std::size_t>(logLength) + 1, '\0');
-    gl::glGetShaderInfoLog(shader, logLength, nullptr, log.data());
+// An info log of `length` characters as OpenGL counts them (with the terminator), read by
+// `read`; a negative length from a broken driver must not turn into a huge allocation.
+template <typename ReadLog>
+std::string readInfoLog(GLint length, ReadLog read) {
+    if (length < 0) length = 0;
+    std::vector<char> log(static_cast<std::size_t>(length) + 1, '\0');
+    read(length, log.data());
+    return log.data();
+}
 
-    platform::showDebugBox(log.data());
-    platform::showDebugBox(failureMessage);
+std::string shaderInfoLog(GLuint shader) {
+    GLint length = 0;
+    gl::glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    return readInfoLog(length, [shader](GLsizei size, GLchar* text) {
+        gl::glGetShaderInfoLog(shader, size, nullptr, text);
+    });
+}
+
+std::string programInfoLog(GLuint program) {
+    GLint length = 0;
+    gl::glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
+    return readInfoLog(length, [program](GLsizei size, GLchar* text) {
+        gl::glGetProgramInfoLog(program, size, nullptr, text);
+    });
+}
+
+// `failureMessage` and the driver's log as one detail line.
+std::string failureDetail(const char* failureMessage, const std::string& log) {
+    std::string detail = failureMessage;
+    if (!log.empty()) detail += ": " + log;
+    while (!detail.empty() && (detail.back() == '\n' || detail.back() == '\r')) detail.pop_back();
+    return detail;
+}
+
+// Deletes the shader and ends the process with the driver's log.
+void reportCompileFailure(GLuint shader, const char* failureMessage) {
+    const std::string log = shaderInfoLog(shader);
     gl::glDeleteShader(shader);
-    platform::exitOnFailure(nullptr, platform::WindowLibrary::LeaveRunning);
+    platform::exitOnFailure(platform::DrawingFailure::ShaderDoesNotCompile,
+                            failureDetail(failureMessage, log));
 }
 
 }  // namespace
@@ -50,7 +77,18 @@ GLFWProgram::GLFWProgram(int vertexResourceId, int fragmentResourceId)
 
     gl::glAttachShader(program_, vertexShader_);
     gl::glAttachShader(program_, fragmentShader_);
+    link();
+}
+
+bool GLFWProgram::link() {
     gl::glLinkProgram(program_);
+    GLint status = 0;
+    gl::glGetProgramiv(program_, GL_LINK_STATUS, &status);
+    if (status != 0) return true;
+    const std::string log = programInfoLog(program_);
+    platform::exitOnFailure(platform::DrawingFailure::ProgramDoesNotLink,
+                            failureDetail("Shader program link error", log));
+    return false;
 }
 
 GLFWProgram::~GLFWProgram() {

@@ -17,13 +17,10 @@ class GLFWProgram {
     static constexpr int SourceBufferBytes = TextResourceCapacity + 4;
 
     // Reads both texts, creates the program object, compiles the vertex shader and then the
-    // fragment shader, attaches both and links. A shader that does not compile shows its info
-    // log and a fixed message ("Debug" boxes), deletes that shader and exits the process with
-    // code 0. The link status is deliberately not checked: the two shaders are built
-    // together and only fail to link together on a broken driver, where a program that stays
-    // registered draws nothing and answers -1 for every location, which each uniform call
-    // takes as a no-op; the screensaver then shows a blank screen instead of a box a host
-    // could hang on.
+    // fragment shader, attaches both and links. A shader that does not compile, or a program
+    // that does not link, ends the program through platform::exitOnFailure with the driver's
+    // log as its detail (that shader deleted first); a broken program would otherwise leave
+    // a black screen with no word why.
     GLFWProgram(int vertexResourceId, int fragmentResourceId);
 
     // Deletes the program and its shaders, with a context of the share group current: a
@@ -45,6 +42,8 @@ class GLFWProgram {
   private:
     // False when the shader did not compile; the failure has then been reported.
     bool compileShader(GLuint shader, const char* source, const char* failureMessage);
+    // False when the program did not link; the failure has then been reported.
+    bool link();
     template <typename Query>
     GLint cachedLocation(const char* name, Query query);
 

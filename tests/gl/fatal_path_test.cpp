@@ -1,5 +1,6 @@
-// The fatal path and the window library: a failure after a window was asked for shuts GLFW
-// down (which gives a changed display mode back), an earlier one leaves it running.
+// The fatal path and the window library: the system's failure screen shuts GLFW down before
+// it shows anything (which gives a changed display mode back); a replaced screen, as tests
+// use, leaves it running. No box either way.
 #include <gtest/gtest.h>
 
 #include <GLFW/glfw3.h>
@@ -16,18 +17,22 @@ bool windowLibraryRunning() {
     return glfwGetError(nullptr) != GLFW_NOT_INITIALIZED;
 }
 
-TEST(FatalPath, ShutsTheWindowLibraryDownOnlyWhenAsked) {
+TEST(FatalPath, TheSystemsFailureScreenShutsTheWindowLibraryDown) {
     ASSERT_EQ(glfwInit(), GLFW_TRUE) << "needs an X display";
     fakes::SeamRecorder seams;
 
-    platform::exitOnFailure("Failed to initialize GLFW", platform::WindowLibrary::LeaveRunning);
+    platform::exitOnFailure(platform::DrawingFailure::NoWindow, "Failed to open window");
     EXPECT_TRUE(windowLibraryRunning());
 
-    platform::exitOnFailure("Failed to open window", platform::WindowLibrary::ShutDown);
+    // Nowhere to show it: the system's screen shows nothing and returns at once.
+    platform::setFailureSurface(platform::FailureSurface::Nothing, 0);
+    platform::setFailureScreenFunction(nullptr);
+    platform::exitOnFailure(platform::DrawingFailure::NoOpenGL2Context, "Failed to open window");
     EXPECT_FALSE(windowLibraryRunning());
 
-    EXPECT_EQ(seams.boxTexts(), (std::vector<std::string>{"Debug: Failed to initialize GLFW",
-                                                          "Debug: Failed to open window"}));
+    EXPECT_TRUE(seams.boxes().empty());
+    EXPECT_EQ(seams.screenReasons(),
+              std::vector<std::string>{"Cannot open a window: Failed to open window"});
     EXPECT_EQ(seams.exitCodes(), (std::vector<int>{0, 0}));
 }
 

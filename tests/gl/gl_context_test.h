@@ -29,10 +29,10 @@ class GLContextTest : public ::testing::Test {
         saved_ = saveOpenGLEntryPoints();
         savedForms_ = openGLForms();
         loadOpenGLEntryPoints();
-        // A failure must not end the test program: the recorder keeps the box and the exit.
+        // A failure must not end the test program: the recorder keeps the screen and the exit.
         fakes::SeamRecorder seams;
         ASSERT_TRUE(prepareOpenGLCalls())
-            << (seams.boxes().empty() ? std::string() : seams.boxes()[0].text);
+            << (seams.screens().empty() ? std::string() : seams.screens()[0].reason);
     }
 
     void closeContext() {

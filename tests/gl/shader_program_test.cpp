@@ -1,5 +1,6 @@
 // Shader programs built by the real driver (Mesa): a good pair links and answers its
-// locations; a broken shader shows the driver's log and its fixed message, then exits.
+// locations; a broken shader, or a pair that does not link, ends through the failure screen
+// with its fixed message and the driver's log, no box, then exits.
 #include <gtest/gtest.h>
 
 #include "gl/gl_context_test.h"
@@ -32,6 +33,10 @@ const char* const GoodFragment =
     "#version 110\nuniform float renderMode;\n"
     "void main() { gl_FragColor = vec4(renderMode); }\n~";
 const char* const BrokenShader = "#version 110\nvoid main() { this is not glsl }\n~";
+// Each compiles; linked together the fragment stage reads a varying the vertex stage lacks.
+const char* const UnmatchedFragment =
+    "#version 110\nvarying vec3 notWritten;\n"
+    "void main() { gl_FragColor = vec4(notWritten, 1.0); }\n~";
 
 class ShaderProgramInContext : public GLContextTest {
   protected:
@@ -67,24 +72,28 @@ TEST_F(ShaderProgramInContext, GoodShadersLinkAndAnswerLocations) {
     EXPECT_EQ(static_cast<GLuint>(current), program->programObject());
 }
 
-TEST_F(ShaderProgramInContext, BrokenShaderShowsTheDriverLogThenItsMessageAndExits) {
+TEST_F(ShaderProgramInContext, BrokenProgramShowsItsFailureWithTheDriverLogAndExits) {
     struct Case {
         const char* vertex;
         const char* fragment;
-        const char* message;
+        const char* reason;  // how the reason starts; the driver's log follows
     };
-    for (const Case& c : {Case{BrokenShader, GoodFragment, "Vertex shader compilation error"},
-                          Case{GoodVertex, BrokenShader, "Fragment shader compilation error"}}) {
-        SCOPED_TRACE(c.message);
+    for (const Case& c : {Case{BrokenShader, GoodFragment,
+                               "Shader does not compile: Vertex shader compilation error: "},
+                          Case{GoodVertex, BrokenShader,
+                               "Shader does not compile: Fragment shader compilation error: "},
+                          Case{GoodVertex, UnmatchedFragment,
+                               "Shader does not link: Shader program link error: "}}) {
+        SCOPED_TRACE(c.reason);
         seams_.clear();
         ResourceOverlay::set("TEXTFILE", VertexId, c.vertex);
         ResourceOverlay::set("TEXTFILE", FragmentId, c.fragment);
         GLFWProgram broken(VertexId, FragmentId);
-        const std::vector<std::string> boxes = seams_.boxTexts();
-        ASSERT_EQ(boxes.size(), 2u);
-        EXPECT_GT(boxes[0].size(), std::string("Debug: ").size()) << "the driver's log";
-        EXPECT_EQ(boxes[0].rfind("Debug: ", 0), 0u);
-        EXPECT_EQ(boxes[1], std::string("Debug: ") + c.message);
+        EXPECT_TRUE(seams_.boxes().empty());
+        const std::vector<std::string> reasons = seams_.screenReasons();
+        ASSERT_EQ(reasons.size(), 1u);
+        EXPECT_EQ(reasons[0].rfind(c.reason, 0), 0u) << reasons[0];
+        EXPECT_GT(reasons[0].size(), std::string(c.reason).size()) << "the driver's log";
         EXPECT_EQ(seams_.exitCodes(), std::vector<int>{0});
     }
 }

@@ -122,6 +122,7 @@ class SkyShaderInContext : public ::testing::Test {
     void SetUp() override {
         ASSERT_NE(window_, nullptr) << "no OpenGL window: needs an X display (xvfb-run)";
         ASSERT_TRUE(seams_->boxes().empty()) << seams_->boxTexts().front();
+        ASSERT_TRUE(seams_->screens().empty()) << seams_->screenReasons().front();
         glfwMakeContextCurrent(window_);
     }
 

@@ -83,6 +83,14 @@ void FakeGL::answerShaders() {
         log[copied] = '\0';
         if (length != nullptr) *length = static_cast<GLsizei>(copied);
     };
+    answers.glGetProgramiv = [this](GLuint, GLenum parameter, GLint* value) {
+        if (parameter == GL_LINK_STATUS) {
+            *value = linkStatus_;
+        } else if (parameter == GL_INFO_LOG_LENGTH) {
+            *value = infoLog_.empty() ? 0 : static_cast<GLint>(infoLog_.size() + 1);
+        }
+    };
+    answers.glGetProgramInfoLog = answers.glGetShaderInfoLog;
 }
 
 void FakeGL::answerUploads() {

@@ -1,7 +1,8 @@
 // The recording OpenGL backend (gl/recording_gl.h) answering like a healthy driver: names
 // count up per kind, shaders compile, framebuffers are complete, and the locations, statuses
-// and logs a test sets. Message boxes and exits land in the same call log, as "box" and
-// "exit" entries, so their order against the OpenGL calls can be checked.
+// and logs a test sets. Message boxes, failure screens and exits land in the same call log,
+// as "box", "screen" and "exit" entries, so their order against the OpenGL calls can be
+// checked.
 #pragma once
 
 #include <array>
@@ -32,7 +33,9 @@ class FakeGL : public gl::RecordingGL {
 
     // GL_COMPILE_STATUS of shaders of that type; GL_TRUE unless set.
     void setCompileStatus(GLenum shaderType, GLint status) { compileStatus_[shaderType] = status; }
-    // The info log every shader reports.
+    // GL_LINK_STATUS of every program; GL_TRUE unless set.
+    void setLinkStatus(GLint status) { linkStatus_ = status; }
+    // The info log every shader and program reports.
     void setInfoLog(std::string log) { infoLog_ = std::move(log); }
     // glGetUniformLocation / glGetAttribLocation answers; -1 for names not set.
     void setUniformLocation(const std::string& name, GLint location) {
@@ -74,6 +77,7 @@ class FakeGL : public gl::RecordingGL {
 
     SeamRecorder seams_;
     std::map<GLenum, GLint> compileStatus_;
+    GLint linkStatus_ = GL_TRUE;
     std::map<GLuint, GLenum> shaderTypes_;
     GLuint nextShader_ = FirstShaderName;
     GLuint nextBuffer_ = FirstBufferName;

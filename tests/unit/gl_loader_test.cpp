@@ -118,10 +118,10 @@ struct PrepareCase {
     const char* label;
     std::set<std::string> unknown;
     ContextStrings context;
-    std::string expectedText;  // empty: no box expected
+    std::string expectedText;  // empty: no failure expected
 };
 
-TEST_F(GLLoader, PrepareRefusesContextsThatCannotDrawWithOneBoxThenExitsWithZero) {
+TEST_F(GLLoader, PrepareRefusesContextsThatCannotDrawWithAFailureScreenNoBoxThenExitsWithZero) {
     const ContextStrings healthy;
     const std::string needed = "OpenGL 2.0 is needed to draw the clouds; ";
     const PrepareCase cases[] = {
@@ -179,11 +179,11 @@ TEST_F(GLLoader, PrepareRefusesContextsThatCannotDrawWithOneBoxThenExitsWithZero
             continue;
         }
         EXPECT_FALSE(ready);
-        const auto& boxes = seams_.boxes();
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].text, c.expectedText);
-        EXPECT_EQ(boxes[0].caption, "Debug");
-        EXPECT_EQ(boxes[0].icon, platform::MessageIcon::Information);
+        EXPECT_TRUE(seams_.boxes().empty());
+        // A context too old is told apart from a driver that lacks a function.
+        const std::string line =
+            c.expectedText.rfind(needed, 0) == 0 ? "Needs OpenGL 2.0" : "OpenGL driver incomplete";
+        EXPECT_EQ(seams_.screenReasons(), std::vector<std::string>{line + ": " + c.expectedText});
         EXPECT_EQ(seams_.exitCodes(), std::vector<int>{0});
     }
     gContextStrings = {};

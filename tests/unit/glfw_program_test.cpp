@@ -1,9 +1,10 @@
 // Building a shader program: the OpenGL calls and their order (the order is the behaviour
 // here: the program exists before any shader, the vertex shader is compiled and checked
-// first, a failure reports and exits before anything else), the location cache, and the two
-// compile-failure paths, against the fake driver.
+// first, a failure reports and exits before anything else), the location cache, and the
+// compile- and link-failure paths, against the fake driver.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -35,15 +36,14 @@ std::vector<std::string> compileCalls(GLenum type, GLuint shader) {
             "glGetShaderiv(" + name + ", " + n(GL_COMPILE_STATUS) + ", data)"};
 }
 
+// No box: the failure screen with the fixed message and the driver's log, then exit 0.
 std::vector<std::string> failureCalls(GLuint shader, const std::string& message) {
     const std::string name = std::to_string(shader);
     const std::string limit = std::to_string(CompileLog.size() + 1);
     return {"glGetShaderiv(" + name + ", " + n(GL_INFO_LOG_LENGTH) + ", data)",
             "glGetShaderInfoLog(" + name + ", " + limit + ", null, data)",
-            "box(" + CompileLog + ", Debug, information)",
-            "box(" + message + ", Debug, information)",
             "glDeleteShader(" + name + ")",
-            "exit(0)"};
+            "screen(Shader does not compile: " + message + ": " + CompileLog + ")", "exit(0)"};
 }
 
 std::vector<std::string> concat(std::vector<std::vector<std::string>> parts) {
@@ -75,7 +75,8 @@ TEST_F(GLFWProgramTest, CreatesProgramFirstThenCompilesVertexThenFragmentThenLin
         compileCalls(GL_FRAGMENT_SHADER, fragmentShader),
         {"glAttachShader(" + program + ", " + std::to_string(vertexShader) + ")",
          "glAttachShader(" + program + ", " + std::to_string(fragmentShader) + ")",
-         "glLinkProgram(" + program + ")"},
+         "glLinkProgram(" + program + ")",
+         "glGetProgramiv(" + program + ", " + n(GL_LINK_STATUS) + ", data)"},
     });
     EXPECT_EQ(recorder.callTexts(), expected);
     EXPECT_EQ(recorder.shaderSources(), (std::vector<std::string>{VertexText, FragmentText}));
@@ -122,16 +123,39 @@ TEST_F(GLFWProgramTest, CompileFailureShowsLogThenMessageDeletesShaderAndExits) 
     }
 }
 
-TEST_F(GLFWProgramTest, EmptyInfoLogIsShownAsAnEmptyBox) {
+TEST_F(GLFWProgramTest, EmptyInfoLogLeavesTheFixedMessageAlone) {
     recorder.setCompileStatus(GL_VERTEX_SHADER, GL_FALSE);
     GLFWProgram broken(VertexTextId, FragmentTextId);
-    const std::vector<std::string> expected = {"box(, Debug, information)",
-                                               "box(Vertex shader compilation error, Debug, "
-                                               "information)"};
-    EXPECT_EQ(recorder.callTexts("box"), expected);
+    EXPECT_EQ(recorder.callTexts("screen"),
+              std::vector<std::string>{
+                  "screen(Shader does not compile: Vertex shader compilation error)"});
+    EXPECT_TRUE(recorder.callTexts("box").empty());
     EXPECT_EQ(recorder.callTexts("glGetShaderInfoLog"),
               std::vector<std::string>{"glGetShaderInfoLog(" + std::to_string(vertexShader) +
                                        ", 0, null, data)"});
+}
+
+// Today's drivers link what compiled, but a broken one may not: that must end with its log,
+// not leave a program that draws a silent black screen.
+TEST_F(GLFWProgramTest, LinkFailureReportsTheProgramLogAndExits) {
+    const std::string linkLog = "error: fragment shader varying missing not written\n";
+    recorder.setLinkStatus(GL_FALSE);
+    recorder.setInfoLog(linkLog);
+    GLFWProgram broken(VertexTextId, FragmentTextId);
+
+    const std::vector<std::string> calls = recorder.callTexts();
+    const std::vector<std::string> tail(calls.end() - std::min<std::size_t>(calls.size(), 6),
+                                        calls.end());
+    const std::string limit = std::to_string(linkLog.size() + 1);
+    EXPECT_EQ(tail, (std::vector<std::string>{
+                        "glLinkProgram(" + program + ")",
+                        "glGetProgramiv(" + program + ", " + n(GL_LINK_STATUS) + ", data)",
+                        "glGetProgramiv(" + program + ", " + n(GL_INFO_LOG_LENGTH) + ", data)",
+                        "glGetProgramInfoLog(" + program + ", " + limit + ", null, data)",
+                        "screen(Shader does not link: Shader program link error: error: "
+                        "fragment shader varying missing not written)",
+                        "exit(0)"}));
+    EXPECT_TRUE(recorder.callTexts("box").empty());
 }
 
 TEST_F(GLFWProgramTest, EachLocationNameIsAskedOfOpenGLOnce) {

@@ -158,14 +158,13 @@ TEST_F(MeshImportTest, MeshesAreJoinedWithRebasedIndicesAndTheirOwnMaterials) {
     }
 }
 
-TEST_F(MeshImportTest, LoadFailureShowsTheBoxAndExits) {
+TEST_F(MeshImportTest, LoadFailureShowsTheFailureScreenNoBoxAndExits) {
     std::vector<std::string> events;
     const fakes::SeamRecorder seams([&](const std::string& event, const std::string& details) {
         events.push_back(event + ": " + details);
     });
     const MeshAttributes missing(971, 972, 1.0f);
-    EXPECT_EQ(events, (std::vector<std::string>{"box: Failed to load mesh, Debug, information",
-                                                "exit: 0"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"screen: Scene does not load", "exit: 0"}));
     EXPECT_EQ(missing.vertexCount(), 0);
     EXPECT_EQ(missing.indexCount(), 0);
 }

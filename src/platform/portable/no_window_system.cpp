@@ -15,6 +15,9 @@ void systemMessageBox(const char* text, const char* caption, MessageIcon /*icon*
     std::fflush(stderr);
 }
 
+// No window system to show a failure on: standard error has said why.
+void systemFailureScreen(const FailureScreen& /*screen*/) {}
+
 }  // namespace veltarion::platform::detail
 
 namespace veltarion::platform {
