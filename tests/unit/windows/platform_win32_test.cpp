@@ -55,6 +55,21 @@ TEST(InstanceMarker, DifferentNamesDoNotBlockEachOther) {
     EXPECT_TRUE(platform::acquireInstanceMarker(uniqueName("second").c_str()));
 }
 
+// A host that ends one preview and starts the next at once: the ended one lets go first.
+TEST(InstanceMarker, ReleasedMarkerIsGoneAndCanBeTakenAgain) {
+    const std::string name = uniqueName("released");
+    ASSERT_TRUE(platform::acquireInstanceMarker(name.c_str()));
+    ASSERT_FALSE(platform::acquireInstanceMarker(name.c_str()));
+
+    platform::releaseInstanceMarkers();
+
+    EXPECT_EQ(OpenEventW(SYNCHRONIZE, FALSE, wide(name).c_str()), nullptr)
+        << "the event must be gone with the last handle";
+    EXPECT_TRUE(platform::acquireInstanceMarker(name.c_str()));
+    EXPECT_FALSE(platform::acquireInstanceMarker(name.c_str())) << "held again";
+    platform::releaseInstanceMarkers();
+}
+
 TEST(InstanceMarker, AFailedCreationCountsAsFirst) {
     // A mutex holding the name makes CreateEventW fail (wrong object type), which must not
     // keep the screensaver from running.
