@@ -381,6 +381,13 @@ class Preview(WineSession):
         host.wait_attached(self, preview, GROWN_PREVIEW_SIZE, timeout=PROMPT_SECONDS)
         self.assert_still_running(preview, "a resized preview goes on")
 
+    def test_a_click_on_the_preview_is_the_hosts_and_ends_nothing(self):
+        host, preview = self.start_preview()
+        self.assertEqual(host.ask("click"), "clicked")
+        clicks = harness.poll_until(lambda: host.ask("clicks") != "clicks: 0", PROMPT_SECONDS)
+        self.assertTrue(clicks, "the click must reach the host's window")
+        self.assert_still_running(preview, "a click in a settings dialog must not end the preview")
+
     def test_closing_or_quitting_its_window_ends_it_and_leaves_the_host_window_as_it_was(self):
         for command, answer in (("close-preview", "close sent"), ("quit-preview", "quit posted")):
             with self.subTest(host_does=command):

@@ -38,10 +38,11 @@ HWND createPreviewWindow(HWND host) {
     if (!IsWindow(host) || !GetClientRect(host, &client) || !registerPreviewClass(instance)) {
         return nullptr;
     }
+    // Disabled: a click on the preview or a key in the dialog is the host's, and ends nothing.
     return CreateWindowExW(0, PreviewClassName, L"Veltarion",
-                           WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0,
-                           client.right - client.left, client.bottom - client.top, host, nullptr,
-                           instance, nullptr);
+                           WS_CHILD | WS_VISIBLE | WS_DISABLED | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
+                           0, 0, client.right - client.left, client.bottom - client.top, host,
+                           nullptr, instance, nullptr);
 }
 
 // The host may resize its window at any time and tells no one but its own children's

@@ -11,6 +11,9 @@
 //   size      -> "size: WxH"       the child's client size
 //   resize    -> "resized: 200x150"  the child grows to that client size
 //   children  -> "children: N"     how many windows the child has inside it
+//   click     -> "clicked"         a left click of the system's mouse (SendInput) at the
+//                child's centre, hit-tested as a user's click is
+//   clicks    -> "clicks: N"       how many left-button presses the child itself received
 //   preview   -> "preview: WxH property: yes|no" or "preview: none": the screensaver's own
 //                window inside the child (found with FindWindowEx), its client size and
 //                whether it carries the "GLFW" property
@@ -35,6 +38,8 @@ enum Command {
     Size,
     Resize,
     Children,
+    Click,
+    Clicks,
     PreviewWindow,
     ClosePreview,
     QuitPreview,
@@ -45,9 +50,25 @@ enum Command {
 
 static HWND gTopLevel;
 static HWND gPreview;
+static int gClicks;
 
 static LRESULT CALLBACK previewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_LBUTTONDOWN) ++gClicks;
     return DefWindowProcW(window, message, wParam, lParam);
+}
+
+static BOOL clickAtCentre(void) {
+    RECT bounds;
+    if (!GetWindowRect(gPreview, &bounds) ||
+        !SetCursorPos((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2)) {
+        return FALSE;
+    }
+    INPUT inputs[2] = {0};
+    inputs[0].type = INPUT_MOUSE;
+    inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    inputs[1].type = INPUT_MOUSE;
+    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    return SendInput(2, inputs, sizeof(INPUT)) == 2;
 }
 
 static int countChildren(void) {
@@ -134,6 +155,13 @@ static void runCommand(enum Command command) {
             snprintf(line, sizeof line, "children: %d", countChildren());
             answer(line);
             break;
+        case Click:
+            answer(clickAtCentre() ? "clicked" : "click refused");
+            break;
+        case Clicks:
+            snprintf(line, sizeof line, "clicks: %d", gClicks);
+            answer(line);
+            break;
         case PreviewWindow:
             describePreviewWindow(preview);
             break;
@@ -176,6 +204,8 @@ static enum Command parseCommand(const char* line) {
                     {"size", Size},
                     {"resize", Resize},
                     {"children", Children},
+                    {"click", Click},
+                    {"clicks", Clicks},
                     {"preview", PreviewWindow},
                     {"close-preview", ClosePreview},
                     {"quit-preview", QuitPreview},
