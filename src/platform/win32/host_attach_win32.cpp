@@ -12,8 +12,13 @@ namespace {
 
 constexpr wchar_t PreviewClassName[] = L"Veltarion Preview";
 
-// The preview window while it is open; null before, and in processes that draw no preview.
-HWND gPreviewWindow = nullptr;
+// The preview's window and the host's window it was opened in; null in a process that
+// draws no preview.
+struct PreviewWindow {
+    HWND host = nullptr;
+    HWND preview = nullptr;
+};
+PreviewWindow gPreviewWindow;
 
 // Only until GLFW's procedure takes the window over, right after creation.
 LRESULT CALLBACK previewWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -68,7 +73,7 @@ GLFWwindow* attachToHostWindow(HostWindowHandle host) {
         DestroyWindow(preview);
         return nullptr;
     }
-    gPreviewWindow = preview;
+    gPreviewWindow = {hostWindowFromNumber(host), preview};
     return window;
 }
 
@@ -76,10 +81,10 @@ bool hostWindowUsable(HostWindowHandle host) {
     const HWND hostWindow = hostWindowFromNumber(host);
     // IsWindowEnabled is also false for a handle whose window has been destroyed.
     if (IsWindowEnabled(hostWindow) == FALSE) return false;
-    if (gPreviewWindow == nullptr) return true;
+    if (hostWindow != gPreviewWindow.host) return true;
     // Gone with the host's window, or destroyed on its own.
-    if (IsWindow(gPreviewWindow) == FALSE) return false;
-    followHostClientSize(hostWindow, gPreviewWindow);
+    if (IsWindow(gPreviewWindow.preview) == FALSE) return false;
+    followHostClientSize(hostWindow, gPreviewWindow.preview);
     return true;
 }
 

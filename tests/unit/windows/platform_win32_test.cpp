@@ -6,6 +6,7 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
+#include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -173,6 +174,37 @@ TEST_F(HostWindow, IsUsableUntilDisabledAndAgainWhenReenabled) {
     EXPECT_FALSE(platform::hostWindowUsable(handle()));
     EnableWindow(window, TRUE);
     EXPECT_TRUE(platform::hostWindowUsable(handle()));
+}
+
+// The preview's own window inside the host's: what hosts close to stop a preview.
+TEST_F(HostWindow, PreviewDrawsInAWindowOfItsOwnThatFollowsTheHostAndEndsWithIt) {
+    const HWND host = create(WS_POPUP | WS_VISIBLE, 152, 112);
+    ASSERT_NE(host, nullptr);
+    // Left initialised: GLFW's joystick thread under Wine does not take a terminate well.
+    ASSERT_EQ(glfwInit(), GLFW_TRUE);
+    GLFWwindow* window = platform::attachToHostWindow(handle());
+    ASSERT_NE(window, nullptr);
+
+    const HWND preview = FindWindowExW(host, nullptr, L"Veltarion Preview", nullptr);
+    ASSERT_NE(preview, nullptr) << "no window of the preview inside the host's";
+    EXPECT_EQ(GetPropW(preview, L"GLFW"), static_cast<HANDLE>(window));
+    EXPECT_EQ(GetPropW(host, L"GLFW"), nullptr);
+    int width = 0, height = 0;
+    glfwGetFramebufferSize(window, &width, &height);
+    EXPECT_EQ(width, 152);
+    EXPECT_EQ(height, 112);
+    EXPECT_TRUE(platform::hostWindowUsable(handle()));
+
+    SetWindowPos(host, nullptr, 0, 0, 200, 150, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_TRUE(platform::hostWindowUsable(handle()));
+    glfwGetFramebufferSize(window, &width, &height);
+    EXPECT_EQ(width, 200);
+    EXPECT_EQ(height, 150);
+
+    glfwDestroyWindow(window);
+    DestroyWindow(preview);
+    EXPECT_FALSE(platform::hostWindowUsable(handle())) << "the preview's window is gone";
+    EXPECT_TRUE(IsWindowEnabled(host));
 }
 
 TEST_F(HostWindow, IsNotUsableOnceDestroyed) {
