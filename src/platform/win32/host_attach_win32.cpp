@@ -50,8 +50,8 @@ HWND createPreviewWindow(HWND host) {
                            nullptr, instance, nullptr);
 }
 
-// The host may resize its window at any time and tells no one but its own children's
-// procedures, so the preview takes the host's client size whenever it differs.
+// The host may resize its window at any time, and a parent's new size sends its children
+// nothing: the preview takes the host's client size whenever it differs.
 void followHostClientSize(HWND host, HWND preview) {
     RECT hostClient{};
     RECT previewClient{};
