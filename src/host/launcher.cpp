@@ -21,6 +21,9 @@ int runScreensaver() {
     gScreensaverApp = new ScreensaverApp(gScreensaverArgs);
     if (gScreensaverApp->window == nullptr) return 0;  // start-up failed and was reported
     runMainLoop();
+    // A host that ends one preview and starts the next at once must find the marker free,
+    // however long the rest of this process's end takes.
+    platform::releaseInstanceMarkers();
     return 0;
 }
 

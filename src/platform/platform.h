@@ -100,8 +100,12 @@ class ResourceOverlay {
 // ---- Single instance ----
 
 // Creates the per-user marker of that name; false when it already existed (another live
-// process holds it). Any other failure counts as first. The marker is held until exit.
+// process holds it). Any other failure counts as first. The marker is held until exit or
+// until releaseInstanceMarkers.
 bool acquireInstanceMarker(const char* name);
+// Lets go of every marker this process holds, so that the next launch may start before
+// this process has finished ending.
+void releaseInstanceMarkers();
 
 // ---- Power and visibility ----
 
@@ -148,9 +152,13 @@ bool drawsThroughWaylandEgl();
 
 // Client size of the host window; std::nullopt when it cannot be read.
 std::optional<std::pair<int, int>> hostWindowClientSize(HostWindowHandle host);
-// False once the host has disabled (Windows) or destroyed its window.
+// False once the host has disabled (Windows) or destroyed its window, or (Windows) the
+// preview's own window inside it is gone. Asked once per frame; on Windows it also keeps
+// the preview's window at the host's client size.
 bool hostWindowUsable(HostWindowHandle host);
-// Wraps the host window in a GLFW window with its own context; nullptr on failure.
+// A GLFW window with its own context drawing into the host's window: on Windows attached to
+// a child window of this process that covers the host's client area (hosts end a preview
+// by closing that child), on X11 embedded as a child of the host; nullptr on failure.
 GLFWwindow* attachToHostWindow(HostWindowHandle host);
 
 // ---- OpenGL entry points ----

@@ -136,7 +136,7 @@ class DisplayPower(saver.WineSession):
     def test_a_hidden_preview_draws_nothing_and_still_ends_when_disabled(self):
         host = saver.TestHost(self)
         preview = self.launch("/p", str(host.handle))
-        host.wait_property(self, "yes")
+        host.wait_attached(self, preview)
         saver.Preview.wait_for_frame_loop(self, preview)
         self.assertGreater(self.cpu_share(preview), UNSEEN_CPU_SHARE, "the preview draws")
 

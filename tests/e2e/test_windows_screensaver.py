@@ -35,6 +35,13 @@ PREVIEW_SIZE = (152, 112)
 FIRST_START_SECONDS = 90  # the first Wine start in a prefix, llvmpipe compiling the shaders
 PROMPT_SECONDS = 3.0  # "within a second" plus the frame in flight on a shared software renderer
 STILL_RUNNING_SECONDS = 2.0
+CLOSED_PREVIEW_SECONDS = 2.0  # a host that closes the preview's window waits no longer
+RELAUNCHES = 20
+# Under Wine, OpenGL drawn into a window whose parent belongs to another process never
+# reaches the X screen: a preview's drawing shows as the processor time its frames take.
+DRAWING_SECONDS = 1.0
+DRAWING_CPU_SHARE = 0.05  # of one core; a preview that draws nothing uses next to none
+GROWN_PREVIEW_SIZE = (200, 150)  # the test host's "resize"
 HELPER_SECONDS = 20  # one run of the input helper, Wine start included
 HELPER_ATTEMPTS = 3
 MIN_FRAME_COLOURS = 16  # a drawn sky has many; a blank or unpainted window has one or two
@@ -199,16 +206,22 @@ class WineSession(unittest.TestCase):
             return False  # the window went away or is not mapped yet
         return colours >= MIN_FRAME_COLOURS
 
-    def assert_ends_promptly(self, process, action):
+    def assert_ends_promptly(self, process, action, within=PROMPT_SECONDS):
         action()
         sent = time.monotonic()
         code = harness.wait_exit(process, 30)
         elapsed = time.monotonic() - sent
         self.assertEqual(code, 0, "the screensaver must end, with exit code 0")
-        self.assertLess(elapsed, PROMPT_SECONDS, "the screensaver must end promptly")
+        self.assertLess(elapsed, within, "the screensaver must end promptly")
 
     def assert_still_running(self, process, why):
         self.assertIsNone(harness.wait_exit(process, STILL_RUNNING_SECONDS), why)
+
+    def assert_draws(self, process):
+        before = harness.process_cpu_seconds(process.pid)
+        time.sleep(DRAWING_SECONDS)  # a span of processor time, not a wait for an event
+        share = (harness.process_cpu_seconds(process.pid) - before) / DRAWING_SECONDS
+        self.assertGreater(share, DRAWING_CPU_SHARE, "the preview must draw")
 
 
 class FullScreen(WineSession):
@@ -286,7 +299,7 @@ class SingleInstance(WineSession):
     def test_a_preview_also_refuses_a_later_plain_launch(self):
         host = self.start_host()
         preview = self.launch("/p", str(host.handle))
-        host.wait_property(self, "yes")
+        host.wait_attached(self, preview)
         plain = self.launch()
         self.assertEqual(harness.wait_exit(plain, 30), 0)
         self.assertEqual(self.window_info("Veltarion")["count"], 0)
@@ -297,7 +310,8 @@ class SingleInstance(WineSession):
 
 
 class TestHost:
-    """The test host program: a top-level window with a 152 x 112 child, driven on stdin."""
+    """The test host program: a top-level window with a 152 x 112 child (the preview area),
+    driven on stdin."""
 
     def __init__(self, session):
         harness.require(TEST_HOST)
@@ -312,22 +326,29 @@ class TestHost:
         self.process.stdin.flush()
         return self.process.stdout.readline().strip()
 
-    def wait_property(self, session, expected, timeout=FIRST_START_SECONDS):
+    def wait_attached(self, session, preview, size=PREVIEW_SIZE, timeout=FIRST_START_SECONDS):
+        """Waits until the screensaver's own window inside the preview area (the one a
+        settings dialog finds with FindWindowEx) has `size` and GLFW attached to it; fails
+        at once if the preview process ends first."""
+        expected = "preview: %dx%d property: yes" % size
         deadline = time.monotonic() + timeout
         answer = None
         while time.monotonic() < deadline:
-            answer = self.ask("property")
-            if answer == f"property: {expected}":
+            answer = self.ask("preview")
+            if answer == expected:
                 return
-            time.sleep(0.5)
-        session.fail(f"the preview window's GLFW property: {answer}, expected {expected}")
+            if preview.poll() is not None:
+                session.fail(f"the preview ended with {preview.returncode} before it attached")
+            time.sleep(0.2)
+        session.fail(f"the preview's own window: {answer!r}, expected {expected!r}")
+
 
 
 class Preview(WineSession):
     def start_preview(self):
         host = TestHost(self)
         preview = self.launch("/p", str(host.handle))
-        host.wait_property(self, "yes")
+        host.wait_attached(self, preview)
         self.wait_for_frame_loop(preview)
         return host, preview
 
@@ -350,6 +371,55 @@ class Preview(WineSession):
         self.assertEqual(host.ask("size"), "size: %dx%d" % PREVIEW_SIZE)
         self.assertEqual(self.window_info("Veltarion")["count"], 0,
                          "the preview must not open a window of its own")
+
+    def test_draws_into_a_window_of_its_own_that_follows_the_host_windows_size(self):
+        host, preview = self.start_preview()
+        self.assertEqual(host.ask("children"), "children: 1")
+        self.assertEqual(host.ask("property"), "property: no", "GLFW on the host's window")
+
+        self.assertEqual(host.ask("resize"), "resized: %dx%d" % GROWN_PREVIEW_SIZE)
+        host.wait_attached(self, preview, GROWN_PREVIEW_SIZE, timeout=PROMPT_SECONDS)
+        self.assert_still_running(preview, "a resized preview goes on")
+
+    def test_a_click_on_the_preview_is_the_hosts_and_ends_nothing(self):
+        host, preview = self.start_preview()
+        self.assertEqual(host.ask("click"), "clicked")
+        clicks = harness.poll_until(lambda: host.ask("clicks") != "clicks: 0", PROMPT_SECONDS)
+        self.assertTrue(clicks, "the click must reach the host's window")
+        self.assert_still_running(preview, "a click in a settings dialog must not end the preview")
+
+    def test_closing_or_quitting_its_window_ends_it_and_leaves_the_host_window_as_it_was(self):
+        for command, answer in (("close-preview", "close sent"), ("quit-preview", "quit posted")):
+            with self.subTest(host_does=command):
+                host, preview = self.start_preview()
+                self.assert_ends_promptly(
+                    preview, lambda: self.assertEqual(host.ask(command), answer),
+                    within=CLOSED_PREVIEW_SECONDS)
+                self.assertEqual(host.ask("preview"), "preview: none")
+                self.assertEqual(host.ask("children"), "children: 0")
+                self.assertEqual(host.ask("property"), "property: no", "GLFW on the host's window")
+                self.restart_wine()
+
+    def test_a_host_that_relaunches_at_once_after_closing_gets_a_new_preview_every_time(self):
+        """The next preview starts while the closed one is still ending: the closed one must
+        let go of the single-instance marker first, or the next one is refused and the
+        preview area stays empty."""
+        host, preview = self.start_preview()
+        for relaunch in range(RELAUNCHES):
+            with self.subTest(relaunch=relaunch):
+                self.assertEqual(host.ask("close-preview"), "close sent")
+                successor = self.launch("/p", str(host.handle))
+                self.assertEqual(harness.wait_exit(preview, CLOSED_PREVIEW_SECONDS), 0,
+                                 "the closed preview must end with 0")
+                host.wait_attached(self, successor)
+                self.wait_for_frame_loop(successor)
+                self.assertEqual(host.ask("children"), "children: 1",
+                                 "only the new preview's window is left")
+                self.assert_draws(successor)
+                preview = successor
+        self.assert_ends_promptly(preview, lambda: self.assertEqual(host.ask("disable"),
+                                                                    "disabled"))
+        self.assertEqual(host.ask("property"), "property: no", "GLFW on the host's window")
 
     def test_disabling_or_destroying_the_host_window_ends_it(self):
         for command, answer in (("disable", "disabled"), ("destroy", "destroyed")):

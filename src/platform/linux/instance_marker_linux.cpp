@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -51,6 +52,11 @@ std::string markerFileName(std::string_view name) {
     return fileName + ".lock";
 }
 
+std::vector<int>& heldMarkerFiles() {
+    static std::vector<int> files;
+    return files;
+}
+
 void createPrivateDirectory(const std::string& path) {
     if (::mkdir(path.c_str(), 0700) != 0) {
         return;  // most often it exists already; the lock attempt checks it either way
@@ -90,7 +96,8 @@ MarkerLock lockInstanceMarkerIn(const std::string& directory, std::string_view n
     if (::flock(marker.get(), LOCK_EX | LOCK_NB) != 0) {
         return errno == EWOULDBLOCK ? MarkerLock::HeldElsewhere : MarkerLock::Failed;
     }
-    marker.release();  // held until the process ends
+    heldMarkerFiles().push_back(marker.get());  // held until released or the process ends
+    marker.release();
     return MarkerLock::Taken;
 }
 
@@ -140,6 +147,11 @@ bool acquireInstanceMarkerIn(const std::string& directory, std::string_view name
     return true;
 }
 
+void releaseInstanceMarkerFiles() {
+    for (const int file : heldMarkerFiles()) ::close(file);
+    heldMarkerFiles().clear();
+}
+
 }  // namespace posix
 
 bool acquireInstanceMarker(const char* name) {
@@ -148,6 +160,10 @@ bool acquireInstanceMarker(const char* name) {
     return posix::acquireInstanceMarkerIn(
         replaced.empty() ? posix::markerDirectory() : replaced,
         posix::markerNameForDisplay(markerName, std::getenv("DISPLAY")));
+}
+
+void releaseInstanceMarkers() {
+    posix::releaseInstanceMarkerFiles();
 }
 
 }  // namespace veltarion::platform

@@ -16,7 +16,8 @@ enum class MarkerLock {
 
 // Tries to take the marker `name` in `directory`. The directory must be an absolute path to a
 // real directory owned by the effective user with mode 0700; symlinks are never followed.
-// On success the file stays open (and locked) until the process ends.
+// On success the file stays open (and locked) until releaseInstanceMarkerFiles or the
+// process ends.
 MarkerLock lockInstanceMarkerIn(const std::string& directory, std::string_view name);
 
 // The one directory of this user's markers, whatever the process's environment (no
@@ -38,5 +39,8 @@ std::string markerNameForDisplay(std::string_view name, const char* display);
 // in which case one line on standard error says why. False only while another live process
 // holds it.
 bool acquireInstanceMarkerIn(const std::string& directory, std::string_view name);
+
+// Closes every marker file this process locked: the locks go with them.
+void releaseInstanceMarkerFiles();
 
 }  // namespace veltarion::platform::posix

@@ -1,12 +1,13 @@
 // Single-instance marker: a named kernel event whose mere existence says that a first
-// instance is alive. The system deletes it when the last handle closes, that is when the
-// holder ends, however it ends.
+// instance is alive. The system deletes it when the last handle closes: when the holder
+// lets go of it, or ends, however it ends.
 #include "platform/platform.h"
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace veltarion::platform {
 namespace {
@@ -20,6 +21,11 @@ std::wstring widen(const char* text) {
     return wide;
 }
 
+std::vector<HANDLE>& heldMarkers() {
+    static std::vector<HANDLE> markers;
+    return markers;
+}
+
 }  // namespace
 
 bool acquireInstanceMarker(const char* name) {
@@ -31,9 +37,15 @@ bool acquireInstanceMarker(const char* name) {
         if (event != nullptr) CloseHandle(event);
         return false;
     }
-    // Deliberately never closed: the marker must live exactly as long as this process.
-    // A failed creation also counts as first, so a broken marker never blocks the saver.
+    // Kept open until released or the process ends. A failed creation also counts as
+    // first, so a broken marker never blocks the saver.
+    if (event != nullptr) heldMarkers().push_back(event);
     return true;
+}
+
+void releaseInstanceMarkers() {
+    for (const HANDLE event : heldMarkers()) CloseHandle(event);
+    heldMarkers().clear();
 }
 
 }  // namespace veltarion::platform

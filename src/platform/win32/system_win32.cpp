@@ -31,11 +31,6 @@ std::optional<std::pair<int, int>> hostWindowClientSize(HostWindowHandle host) {
                      static_cast<int>(client.bottom - client.top)};
 }
 
-bool hostWindowUsable(HostWindowHandle host) {
-    // IsWindowEnabled is also false for a handle whose window has been destroyed.
-    return IsWindowEnabled(hostWindowFromNumber(host)) != FALSE;
-}
-
 void openWebAddress(const char* address, void* owner) {
     // The shell reports failures through its result; there is nobody to tell, so it is dropped.
     ShellExecuteA(static_cast<HWND>(owner), "open", address, nullptr, nullptr, SW_SHOWNORMAL);

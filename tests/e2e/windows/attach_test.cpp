@@ -395,6 +395,55 @@ INSTANTIATE_TEST_SUITE_P(ClientApis, AttachForeignTest,
                                            ForeignCase{"NoApi", GLFW_NO_API}),
                          caseName<ForeignCase>);
 
+struct HostStopCase {
+    const char* name;
+    const char* command;
+    const char* answer;
+};
+
+class AttachInsideForeignTest : public AttachTest,
+                                public ::testing::WithParamInterface<HostStopCase> {};
+
+// The preview as it runs: a window of this process inside the host's window, which the host
+// stops by closing it or posting WM_QUIT to it. Both must reach the close flag, and the
+// "GLFW" property stays off the host's window.
+TEST_P(AttachInsideForeignTest, TheHostsStopRaisesTheCloseFlag) {
+    const HostStopCase& c = GetParam();
+    TestHostProcess host;
+    ASSERT_NE(host.preview(), nullptr) << "veltarion_test_host.exe did not start";
+    {
+        // Destroyed before the host ends: the host's window would otherwise have to wait
+        // for this thread to destroy a child it cannot destroy itself.
+        NativeWindow child(PlainChild, 0, host.preview());
+        ASSERT_NE(child.handle(), nullptr);
+        GLFWwindow* window = glfwAttachWin32Window(child.handle(), nullptr);
+        ASSERT_NE(window, nullptr) << recordedError().description;
+        EXPECT_EQ(child.procedure(), _glfwWindowProcWin32);
+        glfwMakeContextCurrent(window);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glfwSwapBuffers(window);
+        glfwPollEvents();
+        EXPECT_FALSE(glfwWindowShouldClose(window));
+        EXPECT_EQ(host.command("preview"), "preview: 152x112 property: yes");
+        EXPECT_EQ(host.command("property"), "property: no");
+
+        EXPECT_EQ(host.command(c.command), c.answer);
+        // Posted before the host answered: the next poll finds it.
+        glfwPollEvents();
+        EXPECT_TRUE(glfwWindowShouldClose(window));
+        EXPECT_TRUE(IsWindow(child.handle())) << "a close request only raises the flag";
+        glfwDestroyWindow(window);
+    }
+    EXPECT_EQ(host.command("children"), "children: 0");
+    EXPECT_EQ(host.command("quit"), "bye");
+    EXPECT_EQ(host.waitForExit(), DWORD{0});
+}
+
+INSTANTIATE_TEST_SUITE_P(HostStops, AttachInsideForeignTest,
+                         ::testing::Values(HostStopCase{"Close", "close-preview", "close sent"},
+                                           HostStopCase{"Quit", "quit-preview", "quit posted"}),
+                         caseName<HostStopCase>);
+
 // The test host's own controls, which the preview end-to-end tests rely on.
 TEST(TestHost, DisablesAndDestroysItsPreviewOnCommand) {
     TestHostProcess host;
@@ -405,6 +454,13 @@ TEST(TestHost, DisablesAndDestroysItsPreviewOnCommand) {
     EXPECT_EQ(host.command("disable"), "disabled");
     EXPECT_FALSE(IsWindowEnabled(host.preview()));
     EXPECT_TRUE(IsWindow(host.preview()));
+
+    EXPECT_EQ(host.command("preview"), "preview: none");
+    EXPECT_EQ(host.command("children"), "children: 0");
+    EXPECT_EQ(host.command("close-preview"), "no preview");
+    EXPECT_EQ(host.command("quit-preview"), "no preview");
+    EXPECT_EQ(host.command("resize"), "resized: 200x150");
+    EXPECT_EQ(host.command("size"), "size: 200x150");
 
     EXPECT_EQ(host.command("destroy"), "destroyed");
     EXPECT_FALSE(IsWindow(host.preview()));

@@ -226,6 +226,19 @@ TEST_F(InstanceMarker, KilledHolderReleasesTheMarker) {
     EXPECT_TRUE(acquireInstanceMarker(name.c_str())) << "SIGKILL must not leave it taken";
 }
 
+// A host that ends one preview and starts the next at once: the ended one lets go first.
+TEST_F(InstanceMarker, ReleasedMarkerIsFreeForAnotherProcessAtOnce) {
+    ASSERT_TRUE(acquireInstanceMarker(name.c_str()));
+    ASSERT_FALSE(acquireInChildProcess(name));
+
+    releaseInstanceMarkers();
+
+    EXPECT_TRUE(acquireInChildProcess(name));
+    EXPECT_TRUE(acquireInstanceMarker(name.c_str())) << "and for this process again";
+    EXPECT_FALSE(acquireInChildProcess(name)) << "held again";
+    releaseInstanceMarkers();
+}
+
 TEST_F(InstanceMarker, ProgramsStartedByTheHolderDoNotInheritIt) {
     const MarkerHolder holder = startMarkerHolder(name, /*startSleeper=*/true);
     ASSERT_TRUE(holder.acquired);

@@ -6,6 +6,7 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
+#include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -53,6 +54,21 @@ TEST(InstanceMarker, AnEventMadeByAnotherHolderRefusesUs) {
 TEST(InstanceMarker, DifferentNamesDoNotBlockEachOther) {
     EXPECT_TRUE(platform::acquireInstanceMarker(uniqueName("first").c_str()));
     EXPECT_TRUE(platform::acquireInstanceMarker(uniqueName("second").c_str()));
+}
+
+// A host that ends one preview and starts the next at once: the ended one lets go first.
+TEST(InstanceMarker, ReleasedMarkerIsGoneAndCanBeTakenAgain) {
+    const std::string name = uniqueName("released");
+    ASSERT_TRUE(platform::acquireInstanceMarker(name.c_str()));
+    ASSERT_FALSE(platform::acquireInstanceMarker(name.c_str()));
+
+    platform::releaseInstanceMarkers();
+
+    EXPECT_EQ(OpenEventW(SYNCHRONIZE, FALSE, wide(name).c_str()), nullptr)
+        << "the event must be gone with the last handle";
+    EXPECT_TRUE(platform::acquireInstanceMarker(name.c_str()));
+    EXPECT_FALSE(platform::acquireInstanceMarker(name.c_str())) << "held again";
+    platform::releaseInstanceMarkers();
 }
 
 TEST(InstanceMarker, AFailedCreationCountsAsFirst) {
@@ -158,6 +174,37 @@ TEST_F(HostWindow, IsUsableUntilDisabledAndAgainWhenReenabled) {
     EXPECT_FALSE(platform::hostWindowUsable(handle()));
     EnableWindow(window, TRUE);
     EXPECT_TRUE(platform::hostWindowUsable(handle()));
+}
+
+// The preview's own window inside the host's: what hosts close to stop a preview.
+TEST_F(HostWindow, PreviewDrawsInAWindowOfItsOwnThatFollowsTheHostAndEndsWithIt) {
+    const HWND host = create(WS_POPUP | WS_VISIBLE, 152, 112);
+    ASSERT_NE(host, nullptr);
+    // Left initialised: GLFW's joystick thread under Wine does not take a terminate well.
+    ASSERT_EQ(glfwInit(), GLFW_TRUE);
+    GLFWwindow* window = platform::attachToHostWindow(handle());
+    ASSERT_NE(window, nullptr);
+
+    const HWND preview = FindWindowExW(host, nullptr, L"Veltarion Preview", nullptr);
+    ASSERT_NE(preview, nullptr) << "no window of the preview inside the host's";
+    EXPECT_EQ(GetPropW(preview, L"GLFW"), static_cast<HANDLE>(window));
+    EXPECT_EQ(GetPropW(host, L"GLFW"), nullptr);
+    int width = 0, height = 0;
+    glfwGetFramebufferSize(window, &width, &height);
+    EXPECT_EQ(width, 152);
+    EXPECT_EQ(height, 112);
+    EXPECT_TRUE(platform::hostWindowUsable(handle()));
+
+    SetWindowPos(host, nullptr, 0, 0, 200, 150, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_TRUE(platform::hostWindowUsable(handle()));
+    glfwGetFramebufferSize(window, &width, &height);
+    EXPECT_EQ(width, 200);
+    EXPECT_EQ(height, 150);
+
+    glfwDestroyWindow(window);
+    DestroyWindow(preview);
+    EXPECT_FALSE(platform::hostWindowUsable(handle())) << "the preview's window is gone";
+    EXPECT_TRUE(IsWindowEnabled(host));
 }
 
 TEST_F(HostWindow, IsNotUsableOnceDestroyed) {
