@@ -2,7 +2,8 @@
 override below 2.0, as Windows' own 1.1 renderer gives): no box, ever. At /s and plain
 launches a black window titled "Veltarion" covers the screen and a key or a button ends it
 with code 0 like the flight; a preview shows one line saying why inside the host's window
-and ends when the host disables or destroys its window. The reason, and GLFW's own error
+and ends when the host disables or destroys its window, or closes or quits the child window
+that holds the line. The reason, and GLFW's own error
 that once came as a box captioned "Error", go to the debugger's output, which Wine writes to
 standard error with WINEDEBUG=warn+debugstr."""
 
@@ -68,8 +69,9 @@ class WindowsWithoutOpenGL2(WineSession):
                 self.assert_reason_in_the_debugger_output()
                 self.restart_wine()
 
-    def test_a_preview_shows_why_and_ends_when_the_host_disables_or_destroys_its_window(self):
-        for command, answer in (("disable", "disabled"), ("destroy", "destroyed")):
+    def test_a_preview_shows_why_and_ends_as_a_preview_does(self):
+        for command, answer in (("disable", "disabled"), ("destroy", "destroyed"),
+                                ("close-preview", "close sent"), ("quit-preview", "quit posted")):
             with self.subTest(host_does=command):
                 host = TestHost(self)
                 preview = self.launch("/p", str(host.handle))
@@ -83,6 +85,8 @@ class WindowsWithoutOpenGL2(WineSession):
                 self.assertEqual(host.ask("size"), "size: %dx%d" % PREVIEW_SIZE)
                 self.assertEqual(self.window_info("Veltarion")["count"], 0,
                                  "a preview opens no window of its own")
+                self.assertEqual(host.ask("children"), "children: 1",
+                                 "the line's window alone, no preview window left beneath it")
                 self.assert_ends_promptly(
                     preview, lambda: self.assertEqual(host.ask(command), answer))
                 self.assert_reason_in_the_debugger_output()

@@ -77,6 +77,11 @@ GLFWwindow* attachToHostWindow(HostWindowHandle host) {
     return window;
 }
 
+void closePreviewWindow() {
+    if (IsWindow(gPreviewWindow.preview) != FALSE) DestroyWindow(gPreviewWindow.preview);
+    gPreviewWindow = {};
+}
+
 bool hostWindowUsable(HostWindowHandle host) {
     const HWND hostWindow = hostWindowFromNumber(host);
     // IsWindowEnabled is also false for a handle whose window has been destroyed.

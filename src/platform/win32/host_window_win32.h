@@ -16,4 +16,8 @@ inline HWND hostWindowFromNumber(HostWindowHandle host) {
     return reinterpret_cast<HWND>(static_cast<std::intptr_t>(static_cast<std::int32_t>(host)));
 }
 
+// Destroys the preview's own child window in the host's, if there is one: a preview that
+// cannot draw shows its line in a window of its own instead, and leaves nothing behind.
+void closePreviewWindow();
+
 }  // namespace veltarion::platform
