@@ -120,6 +120,16 @@ def wait_for_windows(env, name_pattern, timeout=20, process=None, only_visible=T
     return []
 
 
+# The captions of the program's boxes: failures that stopped the flight once came as "Debug",
+# the window library's errors as "Error", the About window's as "Error!".
+BOX_CAPTIONS = "^(Error|Debug|Error!)$"
+
+
+def boxes_shown(env):
+    """The X windows of any box of the program's, shown or not yet mapped."""
+    return find_windows(env, BOX_CAPTIONS, only_visible=False)
+
+
 def window_geometry(env, window):
     """(x, y, width, height) of a window, from xwininfo, absolute on the screen."""
     out = run(["xwininfo", "-id", str(window)], env).stdout

@@ -20,7 +20,6 @@ BLACK = (0, 0, 0)
 WHITE = (255, 255, 255)
 START_SECONDS = 20
 PROMPT_SECONDS = 1.0
-BOXES = "^(Error|Debug|Error!)$"
 
 
 class WithoutOpenGL2(unittest.TestCase):
@@ -40,8 +39,7 @@ class WithoutOpenGL2(unittest.TestCase):
         return harness.Launched([str(harness.LINUX_EXE), *args], self.env)
 
     def assert_no_box(self):
-        self.assertEqual(harness.find_windows(self.env, BOXES, only_visible=False), [],
-                         "a box was shown")
+        self.assertEqual(harness.boxes_shown(self.env), [], "a box was shown")
 
     def assert_ends_promptly(self, launched, action):
         started = time.monotonic()

@@ -192,7 +192,7 @@ class WindowsTwoMonitors(TwoMonitorChecks, test_windows_screensaver.WineSession)
                                  f"{result.stdout}{wine.display_set_up_hint(cls.loader)}")
 
     def before_each_look(self):
-        self.dismiss_error_boxes()
+        self.assert_no_box()
 
     def test_every_monitor_flies_and_one_key_ends_all(self):
         process = self.launch("/s")

@@ -11,7 +11,6 @@ from test_two_monitors import TwoMonitorChecks, dummy_xorg
 from test_windows_screensaver import WineSession
 
 BELOW_OPENGL_2 = {"MESA_GL_VERSION_OVERRIDE": "1.1"}
-BOXES = "^(Error|Debug)$"
 BLACK = (0, 0, 0)
 
 
@@ -19,8 +18,7 @@ class BlackOnEveryMonitor(TwoMonitorChecks):
     def black_monitor_windows(self, process):
         """The black window of every monitor, in the monitors' order; fails on a box."""
         def every_monitor_black():
-            self.assertEqual(harness.find_windows(self.env, BOXES, only_visible=False), [],
-                             "a box was shown")
+            self.assertEqual(harness.boxes_shown(self.env), [], "a box was shown")
             by_monitor = self.windows_by_monitor(harness.find_windows(self.env, "^Veltarion$"))
             if by_monitor is None:
                 return None

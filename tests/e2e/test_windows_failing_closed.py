@@ -15,7 +15,6 @@ from test_windows_screensaver import FIRST_START_SECONDS, PREVIEW_SIZE, SCREEN, 
     WineSession
 
 BELOW_OPENGL_2 = {"MESA_GL_VERSION_OVERRIDE": "1.1"}
-BOXES = "^(Error|Debug)$"
 BLACK = (0, 0, 0)
 LINE = "Needs OpenGL 2.0"
 
@@ -31,10 +30,6 @@ class WindowsWithoutOpenGL2(WineSession):
         output = self.debugger_output.read_text(errors="replace")
         self.assertIn("Veltarion: Needs OpenGL 2.0", output)
         self.assertIn("Veltarion: Error: WGL", output)
-
-    def assert_no_box(self):
-        self.assertEqual(harness.find_windows(self.env, BOXES, only_visible=False), [],
-                         "a box was shown")
 
     def wait_black_screen(self, process):
         """The black window over the screen, once Wine shows it; fails on a box."""

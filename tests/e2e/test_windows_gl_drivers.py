@@ -28,7 +28,7 @@ class WindowsOnAnOpenGL21Driver(WineSession):
         shot = harness.artifacts("windows-opengl-2.1.png")
 
         def square_shown():
-            self.dismiss_error_boxes()
+            self.assert_no_box()
             harness.screenshot(self.env, shot, crop)
             colours, _ = harness.image_stats(shot)
             return colours > 100 and harness.paired_columns_share(shot) > 0.999

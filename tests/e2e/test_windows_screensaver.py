@@ -172,13 +172,10 @@ class WineSession(unittest.TestCase):
         return {"count": int(info["count"]), "client": (width, height),
                 "visible": info["visible"] == "1", "handle": int(info["handle"])}
 
-    def dismiss_error_boxes(self):
-        """Closes every "Error" box (GLFW's report, e.g. a refused video mode) through a
-        WM_DELETE_WINDOW to that X window; returns how many there were."""
-        boxes = harness.find_windows(self.env, "^Error$")
-        for box in boxes:
-            x_close_request(self.xvfb.display, box)
-        return len(boxes)
+    def assert_no_box(self):
+        """No modal box is ever shown: GLFW's errors (e.g. a refused video mode) and the
+        failures that stop the flight go to the debugger's output."""
+        self.assertEqual(harness.boxes_shown(self.env), [], "a box was shown")
 
     def wait_for_screensaver(self, process, count=1, timeout=FIRST_START_SECONDS):
         """Waits until `count` visible "Veltarion" windows exist and a first frame is on the
@@ -186,7 +183,7 @@ class WineSession(unittest.TestCase):
         Watches the X side only until then: no Wine program is started during start-up."""
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
-            self.dismiss_error_boxes()
+            self.assert_no_box()
             windows = harness.find_windows(self.env, "^Veltarion$")
             # Full-screen windows cover each other: the one on top shows a frame.
             if len(windows) >= count and any(self.shows_a_frame(w) for w in windows):
@@ -433,8 +430,8 @@ class Preview(WineSession):
         process = self.launch("/p", "999999")
         deadline = time.monotonic() + FIRST_START_SECONDS
         while process.poll() is None and time.monotonic() < deadline:
-            # Whatever the program reports first must not keep it from ending.
-            self.dismiss_error_boxes()
+            # Whatever the program reports goes to the debugger's output, never into a box.
+            self.assert_no_box()
             time.sleep(0.5)
         self.assertEqual(process.poll(), 0)
 
