@@ -4,8 +4,9 @@ it is on or dimmed; input still ends it while nothing is drawn. A preview whose 
 is hidden draws nothing either, and still ends when the host disables its window.
 
 Which display notifications it registers for depends on the Windows version (from Windows 8
-on the console's and the session's display state, on Windows 7 the monitor's power; on every one the power source): Wine
-reports the version set for the program (AppDefaults) and logs every registration with
+on the console's and the session's display state, on Windows 7 the monitor's power; on every
+one the power source too): Wine reports the version set for the program (AppDefaults) and
+logs every registration with
 WINEDEBUG=fixme+win ("RegisterPowerSettingNotification (…,{GUID},…)").
 
 Wine keeps the execution state per process and logs every request with WINEDEBUG=warn+ntdll
