@@ -17,8 +17,8 @@ constexpr const char* OnBatteryProperty = "OnBattery";
 constexpr int FirstAnswerTimeoutMs = 5000;
 
 struct PowerFollower {
-    GMainContext* context = nullptr;  // null: nothing to follow, mains
-    bool onBattery = false;
+    GMainContext* context = nullptr;
+    bool onBattery = false;  // until UPower tells otherwise, and where there is none
 };
 
 void noteOnBattery(PowerFollower& follower, GVariant* value) {
@@ -53,16 +53,16 @@ void onFirstAnswer(GObject* bus, GAsyncResult* result, gpointer data) {
     g_variant_unref(reply);
 }
 
-// Kept for the process's life: the connection and the subscription stay with it.
-void startFollowing(PowerFollower& follower) {
+// Kept for the process's life: the connection and the subscription stay with it. Answers
+// come on the follower's context, which is the thread's default while each is asked.
+void onBusConnected(GObject* /*source*/, GAsyncResult* result, gpointer data) {
+    auto& follower = *static_cast<PowerFollower*>(data);
     GError* error = nullptr;
-    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SYSTEM, nullptr, &error);
+    GDBusConnection* bus = g_bus_get_finish(result, &error);
     if (bus == nullptr) {
-        g_clear_error(&error);
+        g_clear_error(&error);  // no system bus: mains
         return;
     }
-    follower.context = g_main_context_new();
-    // Both answer on the context that is the thread's default when they are asked.
     g_main_context_push_thread_default(follower.context);
     g_dbus_connection_signal_subscribe(bus, UPowerName, PropertiesInterface, "PropertiesChanged",
                                        UPowerPath, UPowerInterface, G_DBUS_SIGNAL_FLAGS_NONE,
@@ -74,15 +74,22 @@ void startFollowing(PowerFollower& follower) {
     g_main_context_pop_thread_default(follower.context);
 }
 
+// Even the connection is made without waiting: a system bus that does not answer never holds
+// up a frame.
+void startFollowing(PowerFollower& follower) {
+    follower.context = g_main_context_new();
+    g_main_context_push_thread_default(follower.context);
+    g_bus_get(G_BUS_TYPE_SYSTEM, nullptr, &onBusConnected, &follower);
+    g_main_context_pop_thread_default(follower.context);
+}
+
 }  // namespace
 
 PowerSource powerSource() {
     static PowerFollower follower;
     static const bool started = (startFollowing(follower), true);
     (void)started;
-    if (follower.context != nullptr) {
-        while (g_main_context_iteration(follower.context, FALSE)) {
-        }
+    while (g_main_context_iteration(follower.context, FALSE)) {
     }
     return follower.onBattery ? PowerSource::Battery : PowerSource::Mains;
 }
