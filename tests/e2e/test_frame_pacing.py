@@ -309,9 +309,9 @@ class SwayPacing(RateChecks, WaylandChecks, unittest.TestCase):
         # The program's windows draw; any other surface (a cursor) commits now and then.
         return [max(rates)] if len(rates) > self.outputs else rates
 
-    def launch_counted(self):
+    def launch_counted(self, **variables):
         launched = self.compositor.launch(str(harness.LINUX_EXE), "/s", WAYLAND_DEBUG="client",
-                                          **SMALL_RENDERER)
+                                          **SMALL_RENDERER, **variables)
         self.addCleanup(launched.__exit__, None, None, None)
         self.assert_hands_over(launched)
         self.commits = SurfaceCommits(launched.process.stderr)
@@ -337,6 +337,20 @@ class SwayPacing(RateChecks, WaylandChecks, unittest.TestCase):
         self.start_sway(60)
         launched = self.launch_counted()
         self.assert_at_most(MAINS_MOST, LEAST)
+        self.assert_key_ends_it(launched)
+
+    @unittest.skipIf(dbusmock_missing(), "python3-dbusmock is not installed (scripts/setup)")
+    def test_the_wayland_program_follows_the_power_source(self):
+        upower = UPowerStandIn().start()
+        self.addCleanup(upower.stop)
+        self.outputs = 1
+        self.start_sway(60)
+        launched = self.launch_counted(DBUS_SYSTEM_BUS_ADDRESS=upower.address)
+        self.assert_at_most(MAINS_MOST, LEAST)
+        upower.set_on_battery(True)
+        self.assert_settles_at_most(BATTERY_MOST)
+        upower.set_on_battery(False)
+        self.assert_settles_at_least(LEAST, MAINS_MOST)
         self.assert_key_ends_it(launched)
 
     def test_each_of_two_outputs_is_paced(self):
