@@ -137,6 +137,16 @@ class RateChecks:
         self.assertLess(time.monotonic(), deadline + 1.0, f"still {rates} a second")
         return self.assert_at_most(most, least)
 
+    def assert_follows_the_power_source(self, switch, least=LEAST):
+        """On mains, then `switch(True)` to battery, back to mains and to battery again."""
+        self.assert_at_most(MAINS_MOST, least)
+        for on_battery in (True, False, True):
+            switch(on_battery)
+            if on_battery:
+                self.assert_settles_at_most(BATTERY_MOST)
+            else:
+                self.assert_settles_at_least(least, MAINS_MOST)
+
     def assert_settles_at_least(self, least, most):
         deadline = time.monotonic() + SWITCH_SECONDS
         rates = self.rates(1.0)
@@ -195,13 +205,7 @@ class XvfbPacing(XFrameRates, unittest.TestCase):
         self.addCleanup(upower.stop)
         with harness.Launched([str(harness.LINUX_EXE), "/s"], upower.env(self.env)) as launched:
             self.wait_for_frames(launched.process)
-            self.assert_at_most(MAINS_MOST, LEAST)
-            upower.set_on_battery(True)
-            self.assert_settles_at_most(BATTERY_MOST)
-            upower.set_on_battery(False)
-            self.assert_settles_at_least(LEAST, MAINS_MOST)
-            upower.set_on_battery(True)
-            self.assert_settles_at_most(BATTERY_MOST)
+            self.assert_follows_the_power_source(upower.set_on_battery)
             self.assert_key_ends_it(launched.process)
 
     @unittest.skipIf(dbusmock_missing(), "python3-dbusmock is not installed (scripts/setup)")
@@ -346,11 +350,7 @@ class SwayPacing(RateChecks, WaylandChecks, unittest.TestCase):
         self.outputs = 1
         self.start_sway(60)
         launched = self.launch_counted(DBUS_SYSTEM_BUS_ADDRESS=upower.address)
-        self.assert_at_most(MAINS_MOST, LEAST)
-        upower.set_on_battery(True)
-        self.assert_settles_at_most(BATTERY_MOST)
-        upower.set_on_battery(False)
-        self.assert_settles_at_least(LEAST, MAINS_MOST)
+        self.assert_follows_the_power_source(upower.set_on_battery)
         self.assert_key_ends_it(launched)
 
     def test_each_of_two_outputs_is_paced(self):

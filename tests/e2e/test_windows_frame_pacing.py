@@ -10,7 +10,7 @@ import unittest
 
 import harness
 import test_windows_screensaver as saver
-from test_frame_pacing import BATTERY_MOST, MAINS_MOST, RateChecks
+from test_frame_pacing import RateChecks
 from test_windows_power import POWER_WATCH
 
 LEAST = 35  # a second, on mains: above the battery's 30, generous for Wine on a shared machine
@@ -25,20 +25,16 @@ class WindowsFramePacing(RateChecks, saver.WineSession):
     def rates(self, seconds):
         return [harness.frames_shown(self.env, seconds, self.window) / seconds]
 
+    def tell_power_source(self, on_battery):
+        source = "battery" if on_battery else "mains"
+        self.assertIsNotNone(self.send(POWER_WATCH, source),
+                             f'no window "{POWER_WATCH}" to tell {source}')
+
     def test_at_most_60_a_second_and_30_on_battery(self):
         process = self.launch("/s")
         self.wait_for_screensaver(process)
         self.window = harness.find_windows(self.env, "^Veltarion$")[0]
-        self.assert_at_most(MAINS_MOST, LEAST)
-        for source, most, least in (("battery", BATTERY_MOST, 1), ("mains", MAINS_MOST, LEAST),
-                                    ("battery", BATTERY_MOST, 1)):
-            with self.subTest(source=source):
-                self.assertIsNotNone(self.send(POWER_WATCH, source),
-                                     f'no window "{POWER_WATCH}" to tell {source}')
-                if source == "battery":
-                    self.assert_settles_at_most(most, least)
-                else:
-                    self.assert_settles_at_least(least, most)
+        self.assert_follows_the_power_source(self.tell_power_source, LEAST)
         self.assert_ends_promptly(process, lambda: self.send("Veltarion", "key"))
 
 
