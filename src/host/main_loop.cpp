@@ -2,6 +2,7 @@
 
 #include <GLFW/glfw3.h>
 
+#include "host/frame_cap.h"
 #include "host/monitor_changes.h"
 #include "host/screensaver_app.h"
 #include "host/screensaver_args.h"
@@ -65,9 +66,10 @@ constexpr double UnseenWaitSeconds = 0.1;
 
 // Draws every window that can be seen, or waits when no one can see any of them.
 void drawOrWait(const ScreensaverApp& app) {
+    if (!waitForNextFrame(app, &anyCloseRequested)) return;
     if (platform::windowCanBeSeen(app.window)) {
         frameTick();
-        glfwSwapBuffers(app.window);  // paced by the interval of 1; on Wayland, above
+        glfwSwapBuffers(app.window);  // paced by its interval; on Wayland, above
         finishDrawingForMeasurements();
         glfwPollEvents();  // key and button callbacks may end the process here
         return;

@@ -128,6 +128,12 @@ void forgetWindow(GLFWwindow* window);
 // since the previous call: the time in between was not spent drawing.
 bool takeResumeNotice();
 
+// What the machine runs on, followed while the program runs (the system's notices are read
+// here, so it is asked before each frame and answers at once). Mains where the system cannot
+// tell: no battery, no power service.
+enum class PowerSource { Mains, Battery };
+PowerSource powerSource();
+
 // ---- Diagnostics ----
 
 // Whether the environment variable VELTARION_DIAGNOSTICS is set to something other than

@@ -36,6 +36,8 @@ void renderFrame();
 // was drawn, or the process or the system was asleep), so the resolution decision leaves it
 // out: the frame period under way, and the drawing cost measured in the last pass of the loop.
 void interruptFrameMeasurements();
+// Whether any window's resolution decision is still open.
+bool anySceneMeasuring();
 // With a window's context current, right after its buffers were swapped: while any window
 // measures what its own drawing costs, waits until this window's drawing and swap are done,
 // so that the next window's measurement cannot count them as its own. Else nothing.

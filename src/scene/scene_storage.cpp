@@ -84,6 +84,13 @@ void interruptFrameMeasurements() {
     }
 }
 
+bool anySceneMeasuring() {
+    const auto& all = scenes().all;
+    return std::any_of(all.begin(), all.end(), [](const auto& scene) {
+        return scene->drawingCost && !scene->resolutionDecided;
+    });
+}
+
 void finishDrawingForMeasurements() {
     const auto& all = scenes().all;
     const bool measuring = std::any_of(all.begin(), all.end(), [](const auto& scene) {

@@ -125,17 +125,20 @@ class Compositor:
 class Sway(Compositor):
     """sway with the given outputs, each (width, height) in pixels, side by side from x = 0,
     all at output scale `scale` (their layout in the compositor's units is the pixels divided
-    by it). With `xwayland`, sway serves X11 clients too (see x_display)."""
+    by it), refreshing `refresh` times a second where given (a custom mode). With
+    `xwayland`, sway serves X11 clients too (see x_display)."""
 
-    def __init__(self, outputs, backend="headless", extra=None, scale=1, xwayland=False):
+    def __init__(self, outputs, backend="headless", extra=None, scale=1, refresh=None,
+                 xwayland=False):
         self.outputs = outputs
         self.prefix = "HEADLESS" if backend == "headless" else "X11"
         config = Path(tempfile.mkdtemp(prefix="veltarion-sway-")) / "config"
         x = 0
         lines = ["xwayland " + ("enable" if xwayland else "disable")]
+        mode = "{}x{}" if refresh is None else f"--custom {{}}x{{}}@{refresh}Hz"
         for number, (width, height) in enumerate(outputs, start=1):
-            lines.append(f"output {self.prefix}-{number} mode {width}x{height} position {x} 0"
-                         f" scale {scale}")
+            lines.append(f"output {self.prefix}-{number} mode {mode.format(width, height)}"
+                         f" position {x} 0 scale {scale}")
             x += int(width / scale)
         config.write_text("\n".join(lines) + "\n")
         config.parent.chmod(0o755)

@@ -4,8 +4,9 @@ it is on or dimmed; input still ends it while nothing is drawn. A preview whose 
 is hidden draws nothing either, and still ends when the host disables its window.
 
 Which display notifications it registers for depends on the Windows version (from Windows 8
-on the console's and the session's display state, on Windows 7 the monitor's power): Wine
-reports the version set for the program (AppDefaults) and logs every registration with
+on the console's and the session's display state, on Windows 7 the monitor's power; on every
+one the power source too): Wine reports the version set for the program (AppDefaults) and
+logs every registration with
 WINEDEBUG=fixme+win ("RegisterPowerSettingNotification (…,{GUID},…)").
 
 Wine keeps the execution state per process and logs every request with WINEDEBUG=warn+ntdll
@@ -33,6 +34,8 @@ REGISTERED = re.compile(r"RegisterPowerSettingNotification\s*\([^,]*,\s*(\{[0-9a
 CONSOLE_DISPLAY_STATE = "{6fe69556-704a-47a0-8f24-c28d936fda47}"
 SESSION_DISPLAY_STATUS = "{2b84c20e-ad23-4ddf-93db-05ffbd7efca5}"
 MONITOR_POWER_ON = "{02731015-4510-4526-99e6-e5a17ebd1aea}"
+# The power source, which every version reports (the frame cap follows it).
+ACDC_POWER_SOURCE = "{5d3e9a59-e9d5-4b00-a6bd-ff34ff516548}"
 APP_DEFAULTS = r"HKCU\Software\Wine\AppDefaults\Veltarion.scr"
 
 
@@ -111,11 +114,12 @@ class DisplayPower(saver.WineSession):
 
     def test_windows_8_and_later_hear_the_consoles_and_the_sessions_display(self):
         _, settings = self.registered_settings("win10")
-        self.assertEqual(sorted(settings), sorted([CONSOLE_DISPLAY_STATE, SESSION_DISPLAY_STATUS]))
+        self.assertEqual(sorted(settings), sorted([CONSOLE_DISPLAY_STATE, SESSION_DISPLAY_STATUS,
+                                                   ACDC_POWER_SOURCE]))
 
     def test_windows_7_hears_the_monitors_power_and_follows_it(self):
         process, settings = self.registered_settings("win7")
-        self.assertEqual(settings, [MONITOR_POWER_ON])
+        self.assertEqual(sorted(settings), sorted([MONITOR_POWER_ON, ACDC_POWER_SOURCE]))
         window = harness.find_windows(self.env, "^Veltarion$")[0]
         self.assertGreater(self.count_frames(window), 0, "no frames before the monitor sleeps")
         self.power("monitor-off")

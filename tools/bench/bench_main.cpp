@@ -10,9 +10,12 @@
 //                                                             stage, bare, in turn
 //   veltarion-bench cpu   --frames N                          ns per frame, no-op OpenGL
 //   veltarion-bench renderer                                  the driver's renderer string
-//   veltarion-bench run --seconds N [--full-count]            the full-screen screensaver
+//   veltarion-bench run --seconds N [--full-count] [--uncapped]
+//                                                             the full-screen screensaver
 //                                                             (--full-count: deciding only
-//                                                             after every measured period)
+//                                                             after every measured period;
+//                                                             --uncapped: without the frame
+//                                                             cap, paced as before it)
 // Each measurement prints one number on standard output (pair: the scene's, the bare
 // shaders' over the ray-marched size and the median ratio of frames taken in turn; band: the
 // band's, the whole square's and the median ratio band / whole; stages: the shipped stage's,
@@ -30,6 +33,7 @@
 #include "bare_sky_pass.h"
 #include "literal_sky_shader.h"
 #include "gl/recording_gl.h"
+#include "host/frame_cap.h"
 #include "render_options.h"
 #include "render_window.h"
 #include "screensaver_run.h"
@@ -54,6 +58,7 @@ struct BenchOptions {
     int frames = 0;
     int seconds = 0;
     bool fullCount = false;
+    bool uncapped = false;
 };
 
 int usage(const std::string& error) {
@@ -66,7 +71,7 @@ int usage(const std::string& error) {
                  "       veltarion-bench stages --size WxH --frames N\n"
                  "       veltarion-bench cpu --frames N\n"
                  "       veltarion-bench renderer\n"
-                 "       veltarion-bench run --seconds N [--full-count]\n",
+                 "       veltarion-bench run --seconds N [--full-count] [--uncapped]\n",
                  error.c_str());
     return UsageExit;
 }
@@ -76,13 +81,20 @@ bool parse(int argc, char** argv, BenchOptions& options, std::string& error) {
     options.kind = argv[1];
     if (options.kind == "renderer") return argc == 2 || (error = "renderer takes nothing", false);
     if (options.kind == "run") {
-        const bool fullCount = argc == 5 && std::string(argv[4]) == "--full-count";
-        const auto seconds = (argc == 4 || fullCount) && std::string(argv[2]) == "--seconds"
-                                 ? tools::parsePositiveInt(argv[3])
-                                 : std::nullopt;
-        if (!seconds) return error = "run takes --seconds N [--full-count]", false;
+        if (argc < 4 || std::string(argv[2]) != "--seconds")
+            return error = "run takes --seconds N [--full-count] [--uncapped]", false;
+        const auto seconds = tools::parsePositiveInt(argv[3]);
+        if (!seconds) return error = "bad --seconds '" + std::string(argv[3]) + "'", false;
         options.seconds = *seconds;
-        options.fullCount = fullCount;
+        for (int i = 4; i < argc; ++i) {
+            const std::string flag = argv[i];
+            if (flag == "--full-count")
+                options.fullCount = true;
+            else if (flag == "--uncapped")
+                options.uncapped = true;
+            else
+                return error = "unknown argument '" + flag + "'", false;
+        }
         return true;
     }
     if (options.kind != "scene" && options.kind != "bare" && options.kind != "pair" &&
@@ -249,6 +261,7 @@ int main(int argc, char** argv) {
     // The screensaver opens its own window.
     if (options.kind == "run") {
         decideOnlyFromTheFullCount(options.fullCount);
+        capFrameRate(!options.uncapped);
         return tools::runWatchedScreensaver(options.seconds);
     }
 

@@ -4,11 +4,14 @@
 // (from Windows 8 on the console's and the session's display state, before it the monitor's
 // power: platform/display_power_notices.h) and the system's wake-ups. It is a top-level window, not
 // a message-only one: those do not receive the broadcast of a wake-up. Its messages are dispatched
-// by GLFW's event processing, which serves every window of the thread.
+// by GLFW's event processing, which serves every window of the thread. The same window hears
+// the power source change (mains, battery); until it has, the system's power status tells.
 #include "platform/platform.h"
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
+
+#include <optional>
 
 #include <GLFW/glfw3.h>
 #define GLFW_EXPOSE_NATIVE_WIN32
@@ -39,15 +42,27 @@ const GUID& settingOf(DisplayNotice notice) {
     return MonitorPowerOn;
 }
 
+// GUID_ACDC_POWER_SOURCE: 0 on mains, 1 on battery, 2 on a short-term source such as a UPS.
+constexpr GUID AcDcPowerSource = {
+    0x5d3e9a59, 0xe9d5, 0x4b00, {0xa6, 0xbd, 0xff, 0x34, 0xff, 0x51, 0x65, 0x48}};
+constexpr DWORD OnMains = 0;
+
 constexpr const wchar_t* PowerWatchClass = L"VeltarionPowerWatch";
 constexpr const wchar_t* PowerWatchTitle = L"Veltarion power watch";
 
 // Touched only on the thread that runs the window and the main loop.
 DisplayPowerState gDisplayPower;
 bool gResumed = false;
+std::optional<PowerSource> gPowerSource;  // none until the system has told
 
 void noteSetting(const POWERBROADCAST_SETTING* setting) {
     if (setting == nullptr || setting->DataLength < sizeof(DWORD)) return;
+    if (IsEqualGUID(setting->PowerSetting, AcDcPowerSource)) {
+        DWORD source = OnMains;
+        CopyMemory(&source, setting->Data, sizeof source);
+        gPowerSource = source == OnMains ? PowerSource::Mains : PowerSource::Battery;
+        return;
+    }
     for (const DisplayNotice notice :
          {DisplayNotice::ConsoleDisplayState, DisplayNotice::SessionDisplayStatus,
           DisplayNotice::MonitorPowerOn}) {
@@ -79,6 +94,9 @@ LRESULT CALLBACK powerWatchProcedure(HWND window, UINT message, WPARAM wParam, L
         case PBT_POWERSETTINGCHANGE:
             noteSetting(reinterpret_cast<const POWERBROADCAST_SETTING*>(lParam));
             break;
+        case PBT_APMPOWERSTATUSCHANGE:
+            gPowerSource.reset();  // the status is read again
+            break;
         case PBT_APMRESUMEAUTOMATIC:
         case PBT_APMRESUMESUSPEND:
             gResumed = true;
@@ -104,6 +122,7 @@ void openPowerWatchWindow() {
     for (const DisplayNotice notice : displayNoticesFor(windowsVersion())) {
         RegisterPowerSettingNotification(window, &settingOf(notice), DEVICE_NOTIFY_WINDOW_HANDLE);
     }
+    RegisterPowerSettingNotification(window, &AcDcPowerSource, DEVICE_NOTIFY_WINDOW_HANDLE);
 }
 
 }  // namespace
@@ -125,6 +144,16 @@ bool windowCanBeSeen(GLFWwindow* window) {
 
 // Nothing is kept per window: each question goes to the system.
 void forgetWindow(GLFWwindow* /*window*/) {}
+
+PowerSource powerSource() {
+    if (!gPowerSource) {
+        SYSTEM_POWER_STATUS status{};
+        // ACLineStatus: 0 offline, 1 online, 255 unknown (counted as mains).
+        const bool onBattery = GetSystemPowerStatus(&status) != 0 && status.ACLineStatus == 0;
+        gPowerSource = onBattery ? PowerSource::Battery : PowerSource::Mains;
+    }
+    return *gPowerSource;
+}
 
 bool takeResumeNotice() {
     const bool resumed = gResumed;

@@ -21,6 +21,8 @@
  *   monitor-off, monitor-on
  *            the same with the monitor's power (GUID_MONITOR_POWER_ON, 0 or 1), what
  *            Windows 7 reports
+ *   battery, mains
+ *            the same with the power source (GUID_ACDC_POWER_SOURCE, 1 or 0)
  *   resume   sends WM_POWERBROADCAST PBT_APMRESUMEAUTOMATIC, the wake-up from sleep
  * With --wait, polls for up to SECONDS until such a window exists.
  * Exit codes: 0 done, 3 no window with that title, 2 usage error, 1 the message could not
@@ -39,6 +41,10 @@ static const GUID ConsoleDisplayState = {
 /* GUID_MONITOR_POWER_ON */
 static const GUID MonitorPowerOn = {
     0x02731015, 0x4510, 0x4526, {0x99, 0xe6, 0xe5, 0xa1, 0x7e, 0xbd, 0x1a, 0xea}};
+
+/* GUID_ACDC_POWER_SOURCE */
+static const GUID AcDcPowerSource = {
+    0x5d3e9a59, 0xe9d5, 0x4b00, {0xa6, 0xbd, 0xff, 0x34, 0xff, 0x51, 0x65, 0x48}};
 
 struct TitleSearch {
     const char* title;
@@ -128,7 +134,7 @@ int main(int argc, char** argv) {
         fputs(
             "usage: veltarion-send-input [--wait SECONDS] TITLE "
             "key|button|move|close|sysclose|ping|info|text|display-off|display-on|display-dimmed|"
-            "monitor-off|monitor-on|resume\n",
+            "monitor-off|monitor-on|battery|mains|resume\n",
             stderr);
         return Usage;
     }
@@ -177,6 +183,10 @@ int main(int argc, char** argv) {
         return sendPowerSetting(window, &MonitorPowerOn, 0);
     } else if (strcmp(action, "monitor-on") == 0) {
         return sendPowerSetting(window, &MonitorPowerOn, 1);
+    } else if (strcmp(action, "battery") == 0) {
+        return sendPowerSetting(window, &AcDcPowerSource, 1);
+    } else if (strcmp(action, "mains") == 0) {
+        return sendPowerSetting(window, &AcDcPowerSource, 0);
     } else if (strcmp(action, "resume") == 0) {
         return sendPowerBroadcast(window, PBT_APMRESUMEAUTOMATIC, 0);
     } else {
