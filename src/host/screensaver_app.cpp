@@ -32,6 +32,7 @@ int primarySwapInterval() {
 
 ScreensaverApp::ScreensaverApp(const ScreensaverArgs* launchArgs) : args(launchArgs) {
     glfwSetErrorCallback(onGlfwError);
+    platform::rememberSystemSettings();
     if (!glfwInit()) {
         platform::exitOnFailure("Failed to initialize GLFW", platform::WindowLibrary::LeaveRunning);
         return;
