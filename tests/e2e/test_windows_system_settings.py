@@ -14,6 +14,7 @@ import test_windows_screensaver as saver
 
 SETTINGS_HELPER = saver.HELPERS / "veltarion_system_settings.exe"
 USERS_SETTINGS = {"mouse-trails": 5, "foreground-lock-timeout": 200000}
+SET_ATTEMPTS = 3
 
 
 class WindowsSystemSettings(saver.WineSession):
@@ -26,8 +27,16 @@ class WindowsSystemSettings(saver.WineSession):
         self.prefix.kill_all(self.env)
         self.prefix.keep_server(self.env)
         self.assertIsNone(self.send("Veltarion", "info"), "nothing may run in a fresh prefix")
-        self.assertEqual(self.settings("set", *map(str, USERS_SETTINGS.values())),
-                         USERS_SETTINGS, "the helper could not set the user's settings")
+        # The first program of a new server writes Wine's defaults (0 and 0); on a busy machine
+        # the screensaver was seen to start with those in place of the helper's values, as if
+        # one of Wine's own programs started with the server had written them late. So they
+        # are set until another program reads them back.
+        for _ in range(SET_ATTEMPTS):
+            self.assertEqual(self.settings("set", *map(str, USERS_SETTINGS.values())),
+                             USERS_SETTINGS, "the helper could not set the user's settings")
+            if self.settings("get") == USERS_SETTINGS:
+                return
+        self.fail(f"the user's settings did not hold after {SET_ATTEMPTS} attempts")
 
     def settings(self, *args):
         """Runs the settings helper; the values it read, by name."""
@@ -57,12 +66,12 @@ class WindowsSystemSettings(saver.WineSession):
         return host, preview
 
     def test_every_way_of_ending_leaves_the_settings_as_they_were(self):
+        # While it runs, GLFW has the foreground lock timeout at 0 (mouse trails it gives back
+        # by itself whenever the window loses the focus and iconifies, so they are not asked).
         def full_screen(action):
             def run():
                 process = self.start_full_screen()
-                # What the test is about: GLFW has changed both while it runs.
-                self.assertEqual(self.settings("get"),
-                                 {"mouse-trails": 0, "foreground-lock-timeout": 0})
+                self.assertEqual(self.settings("get")["foreground-lock-timeout"], 0)
                 return process, lambda: self.send("Veltarion", action)
             return run
 
@@ -77,13 +86,14 @@ class WindowsSystemSettings(saver.WineSession):
             "/s by a closed window": full_screen("close"),
             "/p by its host": preview_ended_by_host,
         }
-        for name, start in endings.items():
+        for number, (name, start) in enumerate(endings.items()):
             with self.subTest(ended=name):
+                if number > 0:
+                    self.restart_wine()  # the settings of the user again, whatever came before
                 process, end = start()
                 self.assert_ends_promptly(process, end)
                 self.assertEqual(self.settings("get"), USERS_SETTINGS,
                                  "the run must leave the user's settings as they were")
-                self.restart_wine()
 
 
 if __name__ == "__main__":
