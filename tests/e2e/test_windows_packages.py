@@ -143,7 +143,8 @@ class WindowsArchives(unittest.TestCase):
                 self.assertEqual(fixed, numbers)
                 self.assertEqual(strings.get("ProductName"), "Veltarion")
                 self.assertEqual(strings.get("CompanyName"), "Orvanta")
-                self.assertEqual(strings.get("LegalCopyright"), "Copyright \u00a9 2019-2026 Orvanta")
+                self.assertEqual(strings.get("LegalCopyright"),
+                                 "Copyright \u00a9 2019-2026 Orvanta")
                 self.assertEqual(strings.get("ProductVersion"), self.version)
                 self.assertEqual(strings.get("FileVersion"), self.version)
                 self.assertEqual(strings.get("OriginalFilename"), "Veltarion.scr")
