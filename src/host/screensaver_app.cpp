@@ -37,6 +37,7 @@ ScreensaverApp::ScreensaverApp(const ScreensaverArgs* launchArgs) : args(launchA
                                 args->hostWindow);
     glfwSetErrorCallback(onGlfwError);
     platform::chooseWindowSystem();
+    platform::rememberSystemSettings();
     if (!glfwInit()) {
         platform::exitOnFailure(platform::DrawingFailure::WindowLibraryUnavailable,
                                 "Failed to initialize GLFW");

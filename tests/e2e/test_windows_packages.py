@@ -1,6 +1,7 @@
 """The Windows release archives that scripts/package builds, as a user downloads them: one zip
 per architecture, each with the right Veltarion.scr (PE machine, GUI subsystem) and its install
-text, and both executables carry the product's name, maker and version in their properties."""
+text, and both executables carry the product's name, maker, copyright and version in their
+properties."""
 
 import struct
 import unittest
@@ -142,6 +143,8 @@ class WindowsArchives(unittest.TestCase):
                 self.assertEqual(fixed, numbers)
                 self.assertEqual(strings.get("ProductName"), "Veltarion")
                 self.assertEqual(strings.get("CompanyName"), "Orvanta")
+                self.assertEqual(strings.get("LegalCopyright"),
+                                 "Copyright \u00a9 2019-2026 Orvanta")
                 self.assertEqual(strings.get("ProductVersion"), self.version)
                 self.assertEqual(strings.get("FileVersion"), self.version)
                 self.assertEqual(strings.get("OriginalFilename"), "Veltarion.scr")
