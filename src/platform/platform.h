@@ -137,9 +137,10 @@ PowerSource powerSource();
 // ---- The user's system settings ----
 
 // Reads the system-wide settings the window library changes while it runs (on Windows the
-// foreground lock timeout and mouse trails) and has those that differ put back as the process
-// ends, whichever way it ends: std::exit from a callback or a failure, or a return from the
-// entry point. Called before the window library starts; later calls do nothing.
+// foreground lock timeout and mouse trails, on X11 the server's screen saver) and has those that
+// differ put back as the process ends, whichever way it ends: std::exit from a callback or a
+// failure, or a return from the entry point. Called before the window library starts; later calls
+// do nothing.
 void rememberSystemSettings();
 
 // ---- Diagnostics ----

@@ -2,6 +2,7 @@
 input, close requests, the single-instance rule and a missing display."""
 
 import os
+import re
 import signal
 import subprocess
 import time
@@ -101,6 +102,33 @@ class FullScreen(unittest.TestCase):
             time.sleep(0.3)
             self.assert_ends_promptly(launched, lambda: harness.run(
                 [str(harness.X11_CLOSE), str(window)], self.env))
+
+    def screen_saver_settings(self):
+        """The X server's own screen saver settings, as xset shows them."""
+        report = harness.run(["xset", "q"], self.env, check=True).stdout
+        return re.search(r"prefer blanking:\s*(\S+).*?timeout:\s*(\d+)\s+cycle:\s*(\d+)",
+                         report, re.S).groups()
+
+    def test_the_servers_screen_saver_settings_are_put_back_however_it_ends(self):
+        # GLFW switches the server's blanking off while it holds a monitor; a user's settings
+        # must not stay changed for the rest of the session.
+        ends = {
+            "key": lambda window: harness.run(["xdotool", "key", "a"], self.env),
+            "button": lambda window: harness.run(["xdotool", "click", "1"], self.env),
+            "close": lambda window: harness.run([str(harness.X11_CLOSE), str(window)], self.env),
+        }
+        for way, end in ends.items():
+            with self.subTest(ended_by=way):
+                harness.run(["xset", "s", "1234", "100"], self.env, check=True)
+                harness.run(["xset", "s", "blank"], self.env, check=True)
+                users = self.screen_saver_settings()
+                with self.launch("/s") as launched:
+                    window = self.wait_window(launched)[0]
+                    self.assertNotEqual(self.screen_saver_settings(), users,
+                                        "GLFW no longer changes them: this test shows nothing")
+                    harness.run(["xdotool", "mousemove", "160", "120"], self.env)
+                    self.assert_ends_promptly(launched, lambda: end(window))
+                self.assertEqual(self.screen_saver_settings(), users)
 
     def test_second_plain_launch_is_refused_but_second_s_runs(self):
         with self.launch() as first:

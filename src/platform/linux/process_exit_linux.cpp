@@ -4,9 +4,6 @@
 
 namespace veltarion::platform {
 
-// Nothing is put back on Linux: none of the settings the Windows layer keeps exists here.
-void rememberSystemSettings() {}
-
 namespace detail {
 
 void systemExit(int exitCode) {

@@ -22,8 +22,9 @@ void systemFailureScreen(const FailureScreen& /*screen*/) {}
 
 namespace veltarion::platform {
 
-// No window system to choose.
+// No window system to choose, and none whose settings could change.
 void chooseWindowSystem() {}
+void rememberSystemSettings() {}
 
 }  // namespace veltarion::platform
 

@@ -19,6 +19,9 @@ bool drawsThroughWaylandEgl() {
 // Its GLFW is built here with the Wayland backend alone.
 void chooseWindowSystem() {}
 
+// GLFW's Wayland backend changes no setting of the system's.
+void rememberSystemSettings() {}
+
 std::optional<std::pair<int, int>> hostWindowClientSize(HostWindowHandle /*host*/) {
     return std::nullopt;
 }
