@@ -61,7 +61,7 @@ class WindowsSystemSettings(saver.WineSession):
     def start_preview(self):
         host = saver.TestHost(self)
         preview = self.launch("/p", str(host.handle))
-        host.wait_property(self, "yes")
+        host.wait_attached(self, preview)
         saver.Preview.wait_for_frame_loop(self, preview)
         return host, preview
 
