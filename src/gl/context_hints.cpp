@@ -2,6 +2,8 @@
 
 #include <GLFW/glfw3.h>
 
+#include "platform/glfw_errors_silenced.h"
+
 namespace veltarion {
 
 void setOpenGLContextHints() {
@@ -14,9 +16,11 @@ void setOpenGLContextHints() {
 
 GLFWwindow* createWindowWithContext(int width, int height, GLFWmonitor* monitor,
                                     GLFWwindow* share) {
-    const GLFWerrorfun reportError = glfwSetErrorCallback(nullptr);
-    GLFWwindow* window = glfwCreateWindow(width, height, "Veltarion", monitor, share);
-    glfwSetErrorCallback(reportError);
+    GLFWwindow* window = nullptr;
+    {
+        const platform::GlfwErrorsSilenced silenced;
+        window = glfwCreateWindow(width, height, "Veltarion", monitor, share);
+    }
     if (window != nullptr) return window;
     glfwWindowHint(GLFW_CONTEXT_ROBUSTNESS, GLFW_NO_ROBUSTNESS);
     window = glfwCreateWindow(width, height, "Veltarion", monitor, share);

@@ -4,15 +4,19 @@
 
 namespace veltarion {
 
-namespace {
-
-// A window on one of `shown`, or on one at the same place and of the same size, covers it.
-bool covered(MonitorDesk& desk, GLFWmonitor* monitor, const std::vector<GLFWmonitor*>& shown) {
-    const std::optional<MonitorArea> area = desk.area(monitor);
+bool alreadyHasWindow(GLFWmonitor* monitor, const std::vector<GLFWmonitor*>& shown,
+                      const MonitorAreaReader& areaOf) {
+    const std::optional<MonitorArea> area = areaOf(monitor);
     return std::any_of(shown.begin(), shown.end(), [&](GLFWmonitor* showing) {
         if (showing == monitor) return true;
-        return showing != nullptr && area && desk.area(showing) == area;
+        return showing != nullptr && area && areaOf(showing) == area;
     });
+}
+
+namespace {
+
+bool covered(MonitorDesk& desk, GLFWmonitor* monitor, const std::vector<GLFWmonitor*>& shown) {
+    return alreadyHasWindow(monitor, shown, [&](GLFWmonitor* m) { return desk.area(m); });
 }
 
 void closeWindowsWithoutMonitor(MonitorDesk& desk) {

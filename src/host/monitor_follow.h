@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -48,6 +49,14 @@ class MonitorDesk {
     // primary is shown before it is placed.
     virtual void showPrimary() = 0;
 };
+
+using MonitorAreaReader = std::function<std::optional<MonitorArea>(GLFWmonitor*)>;
+
+// Whether `monitor` already has a window: it is one of `shown` (the monitors that have one), or
+// one of them has its area (mirrored monitors show one picture). A monitor without a current
+// mode shares no area.
+bool alreadyHasWindow(GLFWmonitor* monitor, const std::vector<GLFWmonitor*>& shown,
+                      const MonitorAreaReader& areaOf);
 
 // After a monitor came or went, moved or changed its mode. A window whose monitor is gone
 // closes, unless it is the primary one: that one moves onto the first monitor with a usable

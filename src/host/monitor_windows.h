@@ -34,8 +34,4 @@ std::vector<std::unique_ptr<MonitorWindow>> openOtherMonitorWindows(GLFWwindow* 
 // One such window on `monitor`, later in the run; null when it cannot be opened.
 std::unique_ptr<MonitorWindow> openWindowOnMonitor(GLFWmonitor* monitor, GLFWwindow* primary);
 
-// True when `monitor` is one of `shown` or has the same position and current mode size as one
-// of them: a window there already covers it.
-bool alreadyShown(GLFWmonitor* monitor, const std::vector<GLFWmonitor*>& shown);
-
 }  // namespace veltarion

@@ -3,12 +3,13 @@
 #include <GLFW/glfw3.h>
 
 #include "gl/context_hints.h"
+#include "platform/glfw_errors_silenced.h"
 #include "platform/platform.h"
 
 namespace veltarion {
 
 bool windowSystemCanDraw() {
-    const GLFWerrorfun reportError = glfwSetErrorCallback(nullptr);
+    const platform::GlfwErrorsSilenced silenced;
     bool opened = false;
     platform::chooseWindowSystem();
     if (glfwInit()) {
@@ -20,7 +21,6 @@ bool windowSystemCanDraw() {
         glfwDefaultWindowHints();
         glfwTerminate();
     }
-    glfwSetErrorCallback(reportError);
     return opened;
 }
 

@@ -1,9 +1,9 @@
 // Diagnostic lines: standard C on every system.
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/platform.h"
+#include "platform/standard_error.h"
 
 namespace veltarion::platform {
 
@@ -14,8 +14,7 @@ bool diagnosticsWanted() {
 
 void writeDiagnostic(const std::string& line) {
     if (!diagnosticsWanted()) return;
-    std::fprintf(stderr, "Veltarion: %s\n", line.c_str());
-    std::fflush(stderr);
+    sayOnStandardError(line);
 }
 
 }  // namespace veltarion::platform

@@ -229,5 +229,35 @@ TEST(MonitorFollow, MirroredMonitorsShareOneWindowAndAnUnshownMonitorGetsOne) {
     EXPECT_EQ(desk.actions, Actions{"open on projector"});
 }
 
+TEST(MonitorFollow, AMonitorAlreadyHasAWindowWhenItOrOneAtItsAreaIsShown) {
+    // The laptop and the projector sit apart, the television mirrors the laptop, and a
+    // fourth monitor has no current mode.
+    GLFWmonitor* const Modeless = monitorNumbered(4);
+    const auto areaOf = [&](GLFWmonitor* monitor) -> std::optional<MonitorArea> {
+        if (monitor == Laptop || monitor == Television) return LaptopPanel;
+        if (monitor == Projector) return ProjectorBeside;
+        return std::nullopt;
+    };
+    struct Case {
+        const char* name;
+        GLFWmonitor* monitor;
+        std::vector<GLFWmonitor*> shown;
+        bool hasWindow;
+    };
+    const Case cases[] = {
+        {"nothing shown", Laptop, {}, false},
+        {"itself shown", Projector, {Laptop, Projector}, true},
+        {"a mirror of it shown", Television, {Laptop}, true},
+        {"another area shown", Projector, {Laptop, Television}, false},
+        {"a monitor gone among the shown", Projector, {nullptr}, false},
+        {"no mode, itself shown", Modeless, {Modeless}, true},
+        {"no mode shares no area", Modeless, {Laptop}, false},
+        {"shown without a mode covers no area", Laptop, {Modeless}, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(alreadyHasWindow(c.monitor, c.shown, areaOf), c.hasWindow) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace veltarion

@@ -1,7 +1,6 @@
 // The Linux program takes the same switches as the Windows one: the arguments are joined
 // back into the command-line text that Windows would pass. It is also an X11 screensaver
 // hack: --root and --window-id draw into a daemon's window.
-#include <cstdio>
 #include <cstdlib>
 #include <span>
 #include <string>
@@ -16,6 +15,7 @@
 #include "platform/linux/x11_errors.h"
 #include "platform/linux/x11_threads.h"
 #include "platform/platform.h"
+#include "platform/standard_error.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ using veltarion::platform::posix::HostedLaunch;
 
 // Bad values end the program quietly for the daemon (exit code 0) with one line for a human.
 int refuse(const std::string& problem) {
-    std::fprintf(stderr, "Veltarion: %s\n", problem.c_str());
+    veltarion::platform::sayOnStandardError(problem);
     return 0;
 }
 

@@ -3,7 +3,6 @@
 // session; the About window and drawing into another program's window stay with the X11
 // program (Wayland offers no foreign windows to draw into). Where the compositor cannot
 // show its windows, the launch goes back to the X11 program.
-#include <cstdio>
 #include <string>
 
 #include "host/command_line.h"
@@ -11,6 +10,7 @@
 #include "host/screensaver_args.h"
 #include "host/window_system_check.h"
 #include "platform/linux/end_signals.h"
+#include "platform/standard_error.h"
 #include "platform/wayland/compositor_watch.h"
 #include "platform/wayland/x11_handback.h"
 
@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
     const veltarion::ScreensaverArgs args(commandLine.c_str());
     if (veltarion::drawsIntoHostWindow(args.mode)) {
         // Every way of ending gives 0; one line for a human.
-        std::fprintf(stderr, "Veltarion: a preview window is an X11 window: run veltarion\n");
+        veltarion::platform::sayOnStandardError("a preview window is an X11 window: run veltarion");
         return 0;
     }
     const bool opensWindows =
@@ -32,9 +32,9 @@ int main(int argc, char** argv) {
         // would too: there is nothing to show it on.
         if (wayland::watchCompositor() == CompositorAnswer::Silent) {
             wayland::handBackToX11Program(argv, "the Wayland compositor does not answer");
-            std::fprintf(stderr,
-                         "Veltarion: the Wayland compositor does not answer, and no X server "
-                         "does: nothing to draw on\n");
+            veltarion::platform::sayOnStandardError(
+                "the Wayland compositor does not answer, and no X server does: nothing to draw "
+                "on");
             return 0;
         }
         if (!veltarion::windowSystemCanDraw()) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/glfw_errors_silenced.h"
 #include "platform/platform_detail.h"
 
 namespace veltarion::platform::detail {
@@ -32,7 +33,7 @@ struct Area {
 // The monitors as GLFW knows them; none when GLFW itself did not start.
 std::vector<Area> glfwMonitorAreas() {
     // Asking an uninitialised GLFW is an error of its own that nobody needs to read.
-    const GLFWerrorfun reportError = glfwSetErrorCallback(nullptr);
+    const GlfwErrorsSilenced silenced;
     std::vector<Area> areas;
     int count = 0;
     GLFWmonitor** monitors = glfwGetMonitors(&count);
@@ -43,7 +44,6 @@ std::vector<Area> glfwMonitorAreas() {
         glfwGetMonitorPos(monitors[i], &area.x, &area.y);
         areas.push_back(area);
     }
-    glfwSetErrorCallback(reportError);
     return areas;
 }
 

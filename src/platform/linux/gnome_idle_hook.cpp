@@ -4,7 +4,6 @@
 #include <glib-unix.h>
 
 #include <csignal>
-#include <cstdio>
 #include <string>
 #include <variant>
 
@@ -12,6 +11,7 @@
 #include "platform/linux/gnome_bus_calls.h"
 #include "platform/linux/screensaver_process.h"
 #include "platform/linux/sibling_program.h"
+#include "platform/standard_error.h"
 
 namespace veltarion::platform::posix {
 namespace {
@@ -19,7 +19,7 @@ namespace {
 constexpr int Failure = 1;
 
 int complain(const std::string& problem) {
-    std::fprintf(stderr, "veltarion-idle: %s\n", problem.c_str());
+    sayOnStandardErrorAs(IdleHookProgramName, problem);
     return Failure;
 }
 
@@ -205,7 +205,7 @@ int runGnomeIdleHook(std::uint32_t idleSeconds) {
     if (const auto* problem = std::get_if<std::string>(&owned)) {
         code = complain(*problem);
     } else if (!std::get<bool>(owned)) {
-        std::fprintf(stderr, "veltarion-idle: already running in this session\n");
+        sayOnStandardErrorAs(IdleHookProgramName, "already running in this session");
     } else {
         code = GnomeIdleHook(bus, screensaver, idleSeconds).run();
     }

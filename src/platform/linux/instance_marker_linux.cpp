@@ -1,7 +1,6 @@
 #include "platform/linux/instance_marker_linux.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <utility>
 #include <vector>
@@ -12,6 +11,7 @@
 #include <unistd.h>
 
 #include "platform/platform.h"
+#include "platform/standard_error.h"
 
 namespace veltarion::platform {
 namespace posix {
@@ -141,9 +141,8 @@ bool acquireInstanceMarkerIn(const std::string& directory, std::string_view name
     const char* reason = result == MarkerLock::DirectoryRefused
                              ? "is not a directory private to this user"
                              : "holds no usable marker file";
-    std::fprintf(stderr, "Veltarion: single-instance marker unavailable: %s %s; starting anyway\n",
-                 directory.c_str(), reason);
-    std::fflush(stderr);
+    sayOnStandardError("single-instance marker unavailable: " + directory + " " + reason +
+                       "; starting anyway");
     return true;
 }
 

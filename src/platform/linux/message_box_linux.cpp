@@ -1,13 +1,14 @@
 // Message boxes on Linux: a GTK dialog when a display is there, and always a line on
 // standard error, so a box shown to nobody (no display, a test run) still leaves a trace.
-#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include <gtk/gtk.h>
 
 #include "platform/linux/message_box_linux.h"
 #include "platform/linux/x11_errors.h"
 #include "platform/platform_detail.h"
+#include "platform/standard_error.h"
 
 namespace veltarion::platform::detail {
 namespace {
@@ -45,9 +46,8 @@ void runDialog(const char* text, const char* caption, MessageIcon icon) {
 }  // namespace
 
 void writeMessageLine(const char* text, const char* caption, MessageIcon /*icon*/) {
-    std::fprintf(stderr, "Veltarion: %s: %s\n", caption != nullptr ? caption : "",
-                 text != nullptr ? text : "");
-    std::fflush(stderr);
+    sayOnStandardError(std::string(caption != nullptr ? caption : "") + ": " +
+                       (text != nullptr ? text : ""));
 }
 
 void systemMessageBox(const char* text, const char* caption, MessageIcon icon) {

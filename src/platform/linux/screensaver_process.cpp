@@ -2,8 +2,10 @@
 
 #include <sys/wait.h>
 
-#include <cstdio>
+#include <string>
 #include <utility>
+
+#include "platform/standard_error.h"
 
 namespace veltarion::platform::posix {
 
@@ -22,8 +24,8 @@ bool ScreensaverProcess::start() {
     // GLib closes every other descriptor in the child: the bus connection stays ours.
     if (!g_spawn_async(nullptr, arguments, nullptr, G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr,
                        &pid, &error)) {
-        std::fprintf(stderr, "veltarion-idle: cannot start %s: %s\n", program_.c_str(),
-                     error->message);
+        sayOnStandardErrorAs(IdleHookProgramName,
+                             "cannot start " + program_ + ": " + error->message);
         g_error_free(error);
         return false;
     }
@@ -37,11 +39,11 @@ void ScreensaverProcess::onExit(GPid pid, gint status, gpointer self) {
     g_spawn_close_pid(pid);
     // The screensaver ends with 0 however the user ends it: anything else is worth a line.
     if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "veltarion-idle: the screensaver ended with exit code %d\n",
-                     WEXITSTATUS(status));
+        sayOnStandardErrorAs(IdleHookProgramName, "the screensaver ended with exit code " +
+                                                      std::to_string(WEXITSTATUS(status)));
     } else if (WIFSIGNALED(status)) {
-        std::fprintf(stderr, "veltarion-idle: the screensaver was ended by signal %d\n",
-                     WTERMSIG(status));
+        sayOnStandardErrorAs(IdleHookProgramName, "the screensaver was ended by signal " +
+                                                      std::to_string(WTERMSIG(status)));
     }
     process->ended_();
 }

@@ -6,8 +6,12 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace veltarion::platform::posix {
+
+// The idle hook's lines on standard error begin with it.
+inline constexpr std::string_view IdleHookProgramName = "veltarion-idle";
 
 class ScreensaverProcess {
   public:

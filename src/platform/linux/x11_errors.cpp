@@ -1,9 +1,11 @@
 #include "platform/linux/x11_errors.h"
 
-#include <cstdio>
+#include <string>
 
 #include <X11/Xlib.h>
 #include <unistd.h>
+
+#include "platform/standard_error.h"
 
 namespace veltarion::platform::x11 {
 namespace {
@@ -16,8 +18,9 @@ int tolerateXError(Display* /*display*/, XErrorEvent* event) {
     const bool resourceGone = event->error_code == BadWindow || event->error_code == BadDrawable ||
                               event->error_code >= FirstExtensionErrorCode;
     if (!resourceGone) {
-        std::fprintf(stderr, "Veltarion: X error %d (request %d.%d) ignored\n", event->error_code,
-                     event->request_code, event->minor_code);
+        sayOnStandardError("X error " + std::to_string(event->error_code) + " (request " +
+                           std::to_string(event->request_code) + "." +
+                           std::to_string(event->minor_code) + ") ignored");
     }
     return 0;
 }

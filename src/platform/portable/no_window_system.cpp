@@ -2,17 +2,17 @@
 // Linux build of the portable code and its unit tests (VELTARION_PORTABLE_ONLY), for which
 // no GTK, X11 or GLFW libraries are installed. The portable code reaches the window system
 // only through these, and each behaves as it does where no display is there.
-#include <cstdio>
+#include <string>
 
 #include "platform/platform_detail.h"
+#include "platform/standard_error.h"
 
 namespace veltarion::platform::detail {
 
 // As the Linux box without a display: the text goes to standard error alone.
 void systemMessageBox(const char* text, const char* caption, MessageIcon /*icon*/) {
-    std::fprintf(stderr, "Veltarion: %s: %s\n", caption != nullptr ? caption : "",
-                 text != nullptr ? text : "");
-    std::fflush(stderr);
+    sayOnStandardError(std::string(caption != nullptr ? caption : "") + ": " +
+                       (text != nullptr ? text : ""));
 }
 
 // No window system to show a failure on: standard error has said why.

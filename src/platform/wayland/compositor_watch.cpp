@@ -10,6 +10,7 @@
 #include <wayland-client.h>
 
 #include "platform/linux/end_signals.h"
+#include "platform/standard_error.h"
 
 namespace veltarion::platform::wayland {
 
@@ -26,12 +27,11 @@ constexpr double UnansweredMeansHungSeconds = 20.0;
 // Written straight to the descriptor: the main thread may hold standard error's lock while
 // it waits on the compositor.
 [[noreturn]] void endSaying(const char* line) {
+    char ending[144];
+    std::snprintf(ending, sizeof ending, "%s: ending", line);
     char text[160];
-    const int length = std::snprintf(text, sizeof text, "Veltarion: %s: ending\n", line);
-    if (length > 0) {
-        [[maybe_unused]] const ssize_t written =
-            ::write(STDERR_FILENO, text, static_cast<std::size_t>(length));
-    }
+    const std::size_t length = formatStandardErrorLine(text, ending);
+    [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, text, length);
     posix::endProcessNow();
 }
 
