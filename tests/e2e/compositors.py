@@ -11,6 +11,7 @@ import json
 import os
 import pwd
 import re
+import shlex
 import shutil
 import signal
 import socket
@@ -19,21 +20,13 @@ import subprocess
 import tempfile
 import threading
 import time
+import unittest
 from pathlib import Path
 
 import harness
 
 USER = "nobody"
 START_SECONDS = 30
-
-
-def user_runtime_dir():
-    """A fresh XDG_RUNTIME_DIR owned by the test user, mode 0700."""
-    path = tempfile.mkdtemp(prefix="veltarion-wl-")
-    account = pwd.getpwnam(USER)
-    os.chown(path, account.pw_uid, account.pw_gid)
-    os.chmod(path, 0o700)
-    return path
 
 
 def end_process_group(process):
@@ -56,7 +49,7 @@ class Compositor:
 
     def __init__(self, command, extra=None):
         self.command = command
-        self.runtime = user_runtime_dir()
+        self.runtime = harness.private_runtime_dir(USER)
         self.extra = dict(extra or {})
         self.process = None
         self.log = Path(self.runtime) / "compositor.log"
@@ -254,7 +247,10 @@ class Weston(Compositor):
 
 
 class SessionBus:
-    """A private `dbus-daemon --session` of the test user, listening in `runtime`."""
+    """A private `dbus-daemon --session` of the test user, listening at a socket in
+    `runtime`: either a process of its own (`start`, `stop`), or a line of shell
+    (`shell_line`) that runs it in the process group of the compositor's command (so that
+    stopping the compositor ends it) and waits for its socket before going on."""
 
     def __init__(self, runtime):
         self.runtime = runtime
@@ -262,11 +258,14 @@ class SessionBus:
         self.address = f"unix:path={self.socket}"
         self.process = None
 
+    def command(self):
+        return ["dbus-daemon", "--session", "--nofork", "--nopidfile",
+                f"--address={self.address}"]
+
     def start(self):
         environment = {"XDG_RUNTIME_DIR": self.runtime, "HOME": self.runtime}
         self.process = subprocess.Popen(
-            harness.as_user(USER, environment, "dbus-daemon", "--session", "--nofork",
-                            f"--address={self.address}"),
+            harness.as_user(USER, environment, *self.command()),
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
         if harness.poll_until(self.socket.exists, START_SECONDS, self.process) is None:
             self.stop()
@@ -275,6 +274,23 @@ class SessionBus:
 
     def stop(self):
         end_process_group(self.process)
+
+    def shell_line(self):
+        socket_path = shlex.quote(str(self.socket))
+        return (f"{shlex.join(self.command())} & "
+                f"while [ ! -S {socket_path} ]; do sleep 0.1; done; ")
+
+
+def start_or_skip(compositor, test=None):
+    """The compositor started, or the test skipped when it cannot start on this machine;
+    given `test`, stopped after it."""
+    try:
+        started = compositor.start()
+    except RuntimeError as error:
+        raise unittest.SkipTest(f"{type(compositor).__name__} cannot start here: {error}")
+    if test is not None:
+        test.addCleanup(started.stop)
+    return started
 
 
 class IdleMonitorMutter(Compositor):
@@ -328,29 +344,12 @@ def wait_clouds(look, process, seconds=90):
     """Waits until `look()` gives a picture with clouds (many colours); returns it."""
     def clouds():
         picture = look()
-        if picture is None:
-            return None
-        colours, _ = harness.image_stats(picture)
-        return picture if colours > 100 else None
+        return picture if picture is not None and harness.shows_clouds(picture) else None
     return harness.poll_until(clouds, seconds, process, interval=0.5)
 
 
 KWIN_SCREENSHOT = Path(__file__).resolve().parent / "linux" / "kwin_screenshot.py"
 MUTTER_SESSION = Path(__file__).resolve().parent / "linux" / "mutter_session.py"
-
-
-class PrivateSessionBus:
-    """A D-Bus session bus of the compositor's own, at a socket in its runtime directory:
-    the shell line `start` runs it in the compositor's process group (so that stopping the
-    compositor ends it) and waits for its socket before going on."""
-
-    def __init__(self, runtime):
-        self.socket = Path(runtime) / "bus"
-        self.address = f"unix:path={self.socket}"
-
-    def start(self):
-        return (f'dbus-daemon --session --nofork --nopidfile --address="{self.address}" & '
-                f'while [ ! -S "{self.socket}" ]; do sleep 0.1; done; ')
 
 
 class KWin(Compositor):
@@ -379,8 +378,8 @@ class KWin(Compositor):
         if x11_display:
             extra["DISPLAY"] = x11_display
         super().__init__([], extra)
-        self.bus = PrivateSessionBus(self.runtime)
-        self.command = ["sh", "-c", self.bus.start() + kwin]
+        self.bus = SessionBus(self.runtime)
+        self.command = ["sh", "-c", self.bus.shell_line() + kwin]
         self.extra["DBUS_SESSION_BUS_ADDRESS"] = self.bus.address
         prefix = "X11" if x11_display else "Virtual"
         self.outputs = [f"{prefix}-{number}" for number in range(outputs)]
@@ -412,10 +411,10 @@ class Mutter(Compositor):
     def __init__(self, monitors):
         super().__init__([])
         self.input = None
-        self.bus = PrivateSessionBus(self.runtime)
+        self.bus = SessionBus(self.runtime)
         virtual = " ".join(f"--virtual-monitor {width}x{height}" for width, height in monitors)
         pipewire = Path(self.runtime) / "pipewire-0"
-        self.command = ["sh", "-c", self.bus.start() + 'pipewire & wireplumber & '
+        self.command = ["sh", "-c", self.bus.shell_line() + 'pipewire & wireplumber & '
                         f'while [ ! -S "{pipewire}" ]; do sleep 0.1; done; '
                         f'exec mutter --headless --wayland --no-x11 {virtual}']
         self.extra.update({"DBUS_SESSION_BUS_ADDRESS": self.bus.address,
@@ -484,18 +483,17 @@ def quarters_without_clouds(picture, desktop=None):
     for name, x, y in (("top left", 0, 0), ("top right", half_width, 0),
                        ("bottom left", 0, half_height), ("bottom right", half_width, half_height)):
         area = f"[{half_width}x{half_height}+{x}+{y}]"
-        colours, _ = harness.image_stats(f"{picture}{area}")
-        if colours <= 50 or (desktop is not None and
-                             difference(f"{picture}{area}", f"{desktop}{area}") < 0.05):
+        if not harness.shows_clouds(f"{picture}{area}") or (
+                desktop is not None and difference(f"{picture}{area}", f"{desktop}{area}") < 0.05):
             missing.append(name)
     return missing
 
 
 def difference(picture, other):
-    """The root mean square difference of two pictures of one size, from 0 to 1."""
-    result = harness.run(["compare", "-metric", "RMSE", str(picture), str(other), "null:"], None)
-    match = re.search(r"\(([0-9.e+-]+)\)", result.stderr)
-    return float(match.group(1)) if match else 1.0
+    """The root mean square difference of two pictures of one size, from 0 to 1 (1 when
+    they cannot be compared)."""
+    distance = harness.picture_distance(picture, other, "RMSE")
+    return 1.0 if distance is None else distance
 
 
 def wait_clouds_everywhere(look, process, seconds=90, desktop=None):

@@ -5,6 +5,7 @@ Paths come from the environment when scripts/test sets them, else from the usual
 """
 
 import os
+import pwd
 import re
 import select
 import shutil
@@ -200,6 +201,26 @@ def image_stats(path):
     return int(out[0]), tuple(float(v) for v in out[1:4])
 
 
+# A picture of the clouds has thousands of colours, even a 64x64 corner of one or a quarter
+# of a softpipe frame drawn in big squares (the fewest the tests have seen: about 400); a
+# window's background, a panel or a desktop has a handful.
+CLOUDS_MIN_COLOURS = 100
+# A drawn frame against a blank or unpainted window, which has one or two colours.
+FRAME_MIN_COLOURS = 16
+
+
+def shows_clouds(path):
+    """Whether the picture (a file, or a file with an ImageMagick crop such as
+    "shot.png[10x10+0+0]") shows the sky with clouds, not a flat area."""
+    return image_stats(path)[0] > CLOUDS_MIN_COLOURS
+
+
+def shows_a_frame(path):
+    """Whether the picture shows anything drawn: not the black of a window whose first frame
+    (after the shader compiles) has not come yet, nor a blank one."""
+    return image_stats(path)[0] >= FRAME_MIN_COLOURS
+
+
 def pixel(path, x, y):
     out = subprocess.run(["convert", f"{path}[1x1+{x}+{y}]", "-format",
                           "%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]", "info:"],
@@ -227,6 +248,36 @@ def wait_exit(process, timeout):
         return process.wait(timeout)
     except subprocess.TimeoutExpired:
         return None
+
+
+# The time a program ending is allowed beyond its limit before the wait gives up: so that a
+# late end is told apart from none.
+LATE_SECONDS = 5
+
+
+def assert_ends_promptly(test, process, action, within, attempts=1, timed_after_action=False,
+                         details=None):
+    """`action()` ends `process` with exit code 0 within `within` seconds, timed from the
+    start of the action or, where the action itself is slow to start (a Wine program), from
+    its end. With `attempts`, the action is repeated while the process runs on (a new
+    virtual keyboard may reach the program only after its first key). `details()` adds to
+    the message of a failure. Returns the seconds it took."""
+    for attempt in range(attempts):
+        started = time.monotonic()
+        action()
+        if timed_after_action:
+            started = time.monotonic()
+        last = attempt == attempts - 1
+        code = wait_exit(process, within + LATE_SECONDS if last else within)
+        if code is not None:
+            break
+    took = time.monotonic() - started
+    # Standard error is read only from a program that has ended: it is at its end then.
+    about = f" ({details()})" if details is not None and code not in (None, 0) else ""
+    test.assertIsNotNone(code, f"still running {took:.1f} s after the action{about}")
+    test.assertEqual(code, 0, f"ended with exit code {code}, not 0{about}")
+    test.assertLess(took, within, f"ended after {took:.2f} s, not within {within} s")
+    return took
 
 
 def process_cpu_seconds(pid):
@@ -328,10 +379,14 @@ class DiagnosticLines:
             return "\n".join(self.lines)
 
 
-def private_runtime_dir():
+def private_runtime_dir(owner=None):
     """A fresh XDG_RUNTIME_DIR (mode 0700), so nothing a test's programs keep there meets
-    another test's. (The single-instance marker is kept apart by each test's own display.)"""
+    another test's; given `owner` (a user name), that user's, for programs run as them.
+    (The single-instance marker is kept apart by each test's own display.)"""
     path = tempfile.mkdtemp(prefix="veltarion-e2e-")
+    if owner is not None:
+        account = pwd.getpwnam(owner)
+        os.chown(path, account.pw_uid, account.pw_gid)
     os.chmod(path, 0o700)
     return path
 
@@ -381,14 +436,32 @@ MESA_ERRORS_ENV = {"MESA_DEBUG": "1"}
 MESA_ERROR_MARKERS = ("GL_INVALID", "Mesa: User error")
 
 
+def picture_distance(first, second, metric):
+    """ImageMagick's `compare` of two pictures of one size by `metric` ("PAE": the largest
+    difference of one colour channel, "RMSE": the root mean square difference), from 0 to 1;
+    None when they cannot be compared (sizes differ, a file is not a picture)."""
+    result = subprocess.run(["compare", "-metric", metric, str(first), str(second), "null:"],
+                            capture_output=True, text=True, timeout=30)
+    found = re.search(r"\(([0-9.e+-]+)\)", result.stderr)
+    if result.returncode not in (0, 1) or not found:
+        return None
+    return float(found.group(1))
+
+
 def peak_difference(first, second):
     """The largest difference of one colour channel between two pictures of the same size,
     in 8-bit steps."""
-    result = subprocess.run(["compare", "-metric", "PAE", str(first), str(second), "null:"],
-                            capture_output=True, text=True)
-    if result.returncode not in (0, 1):
-        raise AssertionError(f"compare failed: {result.stderr}")
-    return round(255 * float(result.stderr.split("(")[1].split(")")[0]))
+    distance = picture_distance(first, second, "PAE")
+    if distance is None:
+        raise AssertionError(f"compare cannot compare {first} and {second}")
+    return round(255 * distance)
+
+
+def pictures_differ(first, second):
+    """Whether two pictures of the same size differ in any pixel (False when they cannot
+    be compared)."""
+    distance = picture_distance(first, second, "PAE")
+    return distance is not None and distance > 0
 
 
 def rgb_rows(path):

@@ -202,13 +202,9 @@ class InSwayWithXWayland(unittest.TestCase):
     def assert_a_key_ends_it_with_zero(self, launched, errors):
         """A key typed through sway (again, a few times: a new virtual keyboard may reach
         the program only after the key) ends it with exit code 0."""
-        code = None
-        for _ in range(KEY_ATTEMPTS):
-            self.sway.type_key()
-            code = harness.wait_exit(launched.process, END_SECONDS)
-            if code is not None:
-                break
-        self.assertEqual(code, 0, errors.text())
+        harness.assert_ends_promptly(self, launched.process, self.sway.type_key,
+                                     within=END_SECONDS, attempts=KEY_ATTEMPTS,
+                                     timed_after_action=True, details=errors.text)
 
     def assert_x11_program_covers_every_output(self, launched, name, hand_backs):
         """The output shows clouds, in an XWayland window that carries the program's icon (a
@@ -293,7 +289,7 @@ class InSwayWithXWayland(unittest.TestCase):
                 corners = ((2, 2), (width // 2, height // 2), (width - 3, height - 3))
                 if any(harness.pixel(shot, px, py) == MAGENTA for px, py in corners):
                     return None
-                return harness.image_stats(shot)[0] > 50
+                return harness.shows_clouds(shot)
             self.assertTrue(harness.poll_until(drawn, 60, launched.process, interval=0.5),
                             "nothing drawn in the XWayland window: " + (
                                 launched.process.stderr.read()

@@ -23,7 +23,7 @@ from pathlib import Path
 
 import compositors
 import harness
-from test_wayland_sessions import WaylandChecks, start_or_skip
+from test_wayland_sessions import WaylandChecks
 
 sys.path.insert(0, str(harness.ROOT / "tests" / "e2e" / "linux"))
 import dummy_xorg  # noqa: E402
@@ -176,9 +176,9 @@ class XFrameRates(RateChecks):
                                                 process), "the screensaver shows no frames")
 
     def assert_key_ends_it(self, process):
-        harness.run(["xdotool", "key", "a"], self.env)
-        self.assertEqual(harness.wait_exit(process, END_SECONDS), 0,
-                         "a key must end the screensaver at once, with exit code 0")
+        harness.assert_ends_promptly(
+            self, process, lambda: harness.run(["xdotool", "key", "a"], self.env), END_SECONDS,
+            timed_after_action=True)
 
 
 class XvfbPacing(XFrameRates, unittest.TestCase):
@@ -301,7 +301,7 @@ class SwayPacing(RateChecks, WaylandChecks, unittest.TestCase):
     programs = ("sway", "swaymsg", "wtype")
 
     def start_sway(self, refresh, outputs=1):
-        self.compositor = start_or_skip(compositors.Sway([(320, 240)] * outputs,
+        self.compositor = compositors.start_or_skip(compositors.Sway([(320, 240)] * outputs,
                                                          refresh=refresh))
         self.addCleanup(self.compositor.stop)
 
@@ -325,9 +325,8 @@ class SwayPacing(RateChecks, WaylandChecks, unittest.TestCase):
         return launched
 
     def assert_key_ends_it(self, launched):
-        self.compositor.type_key()
-        self.assertEqual(harness.wait_exit(launched.process, END_SECONDS + 5), 0,
-                         "a key must end the screensaver at once, with exit code 0")
+        harness.assert_ends_promptly(self, launched.process, self.compositor.type_key,
+                                     END_SECONDS + 5, timed_after_action=True)
 
     def test_144_hz_shows_every_second_refresh(self):
         self.outputs = 1

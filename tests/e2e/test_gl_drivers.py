@@ -65,8 +65,7 @@ class RenderToolOnDrivers(unittest.TestCase):
                 zink, _ = self.render(f"zink-{label}", "320x180", *args,
                                       driver=harness.zink_env())
                 self.assertLessEqual(harness.peak_difference(ours, zink), ZINK_TOLERANCE)
-                colours, _ = harness.image_stats(zink)
-                self.assertGreater(colours, 100, "zink drew no clouds")
+                self.assertTrue(harness.shows_clouds(zink), "zink drew no clouds")
 
     def test_softpipe_draws_what_llvmpipe_draws_in_a_small_window(self):
         ours, _ = self.render("llvmpipe-small-window", "96x64")
@@ -130,8 +129,7 @@ class ScreensaverOnDrivers(unittest.TestCase):
 
             def square_shown():
                 harness.screenshot(env, shot)
-                colours, _ = harness.image_stats(shot)
-                return colours > 100 and harness.paired_columns_share(shot) > 0.999
+                return harness.shows_clouds(shot) and harness.paired_columns_share(shot) > 0.999
 
             self.assertTrue(harness.poll_until(square_shown, SQUARE_SECONDS, launched.process,
                                                interval=1.0),

@@ -213,7 +213,7 @@ class OutsideGnome(unittest.TestCase):
         harness.require(IDLE_EXE)
 
     def test_names_the_hooks_to_use_and_ends_with_one(self):
-        runtime = compositors.user_runtime_dir()
+        runtime = harness.private_runtime_dir(compositors.USER)
         self.addCleanup(shutil.rmtree, runtime, True)
         bus = compositors.SessionBus(runtime).start()
         self.addCleanup(bus.stop)

@@ -42,10 +42,7 @@ class WithoutOpenGL2(unittest.TestCase):
         self.assertEqual(harness.boxes_shown(self.env), [], "a box was shown")
 
     def assert_ends_promptly(self, launched, action):
-        started = time.monotonic()
-        action()
-        self.assertEqual(harness.wait_exit(launched.process, 5), 0)
-        self.assertLess(time.monotonic() - started, PROMPT_SECONDS)
+        harness.assert_ends_promptly(self, launched.process, action, within=PROMPT_SECONDS)
 
     def assert_reason_on_standard_error(self, launched):
         errors = launched.process.stderr.read()
@@ -134,20 +131,18 @@ class HostWindowWithoutOpenGL2(unittest.TestCase):
                               self.env) as launched:
             self.wait_line_shown(launched)
             self.assertEqual(self.ask_host("size"), "%d %d" % PREVIEW_SIZE)
-            started = time.monotonic()
-            self.assertEqual(self.ask_host("destroy"), "destroyed")
-            self.assertEqual(harness.wait_exit(launched.process, 5), 0)
-            self.assertLess(time.monotonic() - started, PROMPT_SECONDS)
+            harness.assert_ends_promptly(
+                self, launched.process,
+                lambda: self.assertEqual(self.ask_host("destroy"), "destroyed"), PROMPT_SECONDS)
             self.assertIn("Veltarion: Needs OpenGL 2.0", launched.process.stderr.read())
 
     def test_a_daemons_window_shows_why_until_the_daemon_ends_it(self):
         with harness.Launched([str(harness.LINUX_EXE), "--window-id", str(self.preview_window)],
                               self.env) as launched:
             self.wait_line_shown(launched)
-            started = time.monotonic()
-            launched.process.send_signal(signal.SIGTERM)
-            self.assertEqual(harness.wait_exit(launched.process, 5), 0)
-            self.assertLess(time.monotonic() - started, PROMPT_SECONDS)
+            harness.assert_ends_promptly(
+                self, launched.process, lambda: launched.process.send_signal(signal.SIGTERM),
+                PROMPT_SECONDS)
             self.assertEqual(self.ask_host("children"), "0", "the line's window stayed behind")
 
 

@@ -82,8 +82,7 @@ class Hosted(unittest.TestCase):
             shot = harness.screenshot(self.env, harness.artifacts(name), crop=(x, y, width, height))
             if all(harness.pixel(shot, px, py) != MAGENTA
                    for px, py in ((2, 2), (width // 2, height // 2), (width - 3, height - 3))):
-                colours, _ = harness.image_stats(shot)
-                self.assertGreater(colours, 50, f"{name}: a flat picture, not the sky")
+                self.assertTrue(harness.shows_clouds(shot), f"{name}: a flat picture, not the sky")
                 return
             if launched.process.poll() is not None:
                 self.fail(f"{name}: ended before drawing: " + launched.process.stderr.read())
@@ -91,9 +90,8 @@ class Hosted(unittest.TestCase):
         self.fail(f"{name}: nothing was drawn in the host's window")
 
     def assert_ends_on(self, launched, signal_number, seconds=2):
-        launched.process.send_signal(signal_number)
-        self.assertEqual(harness.wait_exit(launched.process, seconds), 0,
-                         f"signal {signal_number} did not end the copy with exit code 0 in time")
+        harness.assert_ends_promptly(self, launched.process,
+                                     lambda: launched.process.send_signal(signal_number), seconds)
 
     def test_sigusr2_leaves_it_drawing_and_sigusr1_ends_it(self):
         """xsecurelock's notes about its password prompt: SIGUSR2 when it opens (keep
@@ -263,18 +261,15 @@ class EndingAtOnce(unittest.TestCase):
         def sky_shown():
             shot = harness.screenshot(self.env, harness.artifacts("ending-at-once.png"),
                                       crop=(x, y, 64, 64))
-            return harness.image_stats(shot)[0] > 20
+            return harness.shows_clouds(shot)
         self.assertTrue(harness.poll_until(sky_shown, 120, launched.process), "no frame shown")
 
     def assert_ends_at_once(self, launched, signal_number):
-        sent = time.monotonic()
-        launched.process.send_signal(signal_number)
-        code = harness.wait_exit(launched.process, 30)
-        took = time.monotonic() - sent
+        took = harness.assert_ends_promptly(
+            self, launched.process, lambda: launched.process.send_signal(signal_number),
+            END_SECONDS)
         print(f"\n{self.id()}: {signal.Signals(signal_number).name} ended it in {took:.3f} s",
               file=sys.stderr)
-        self.assertEqual(code, 0)
-        self.assertLess(took, END_SECONDS, f"signal {signal_number} took {took:.2f} s")
 
     def test_hosted(self):
         for signal_number in (signal.SIGTERM, signal.SIGUSR1):

@@ -170,7 +170,7 @@ if __name__ == "__main__":
 
 class Unpacked:
     """The package unpacked as installed into a folder that the compositors' test user can
-    read; `start_or_skip` starts a compositor, stopped after the test."""
+    read."""
 
     @classmethod
     def setUpClass(cls):
@@ -183,21 +183,13 @@ class Unpacked:
         self.addCleanup(subprocess.run, ["rm", "-rf", self.unpacked], check=True)
         subprocess.run(["dpkg-deb", "-x", str(self.deb), self.unpacked], check=True)
 
-    def start_or_skip(self, compositor):
-        try:
-            started = compositor.start()
-        except RuntimeError as error:
-            raise unittest.SkipTest(f"{compositor.command[0]} cannot start here: {error}")
-        self.addCleanup(started.stop)
-        return started
-
 
 class PackagedWaylandProgram(Unpacked, unittest.TestCase):
     """The package's programs, unpacked as installed, in headless sway."""
 
     def setUp(self):
         super().setUp()
-        self.compositor = self.start_or_skip(compositors.Sway([(320, 240)]))
+        self.compositor = compositors.start_or_skip(compositors.Sway([(320, 240)]), self)
 
     def test_full_screen_runs_the_installed_wayland_program(self):
         root = Path(self.unpacked)
@@ -218,7 +210,7 @@ class PackagedGnomeIdleHook(Unpacked, unittest.TestCase):
 
     def setUp(self):
         super().setUp()
-        self.session = self.start_or_skip(compositors.IdleMonitorMutter((320, 240)))
+        self.session = compositors.start_or_skip(compositors.IdleMonitorMutter((320, 240)), self)
 
     def test_the_installed_hook_starts_the_installed_screensaver(self):
         root = Path(self.unpacked)

@@ -68,8 +68,8 @@ class Preview(unittest.TestCase):
             self.assertEqual(self.ask_host("size"), "%d %d" % PREVIEW_SIZE)
             _, _, width, height = harness.window_geometry(self.env, self.preview_window)
             self.assertEqual((width, height), PREVIEW_SIZE, "the host's window was resized")
-            colours, _ = harness.image_stats(shot)
-            self.assertGreater(colours, 50, "the preview shows a flat picture, not the sky")
+            self.assertTrue(harness.shows_clouds(shot),
+                            "the preview shows a flat picture, not the sky")
             self.assertIsNone(launched.process.poll())
 
     def test_ends_when_the_host_window_is_destroyed(self):

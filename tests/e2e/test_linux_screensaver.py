@@ -42,17 +42,11 @@ class FullScreen(unittest.TestCase):
 
     def first_frame_shown(self):
         # The shader compiles before the first frame; until then the window is black.
-        shot = harness.screenshot(self.env, harness.artifacts("linux-fullscreen.png"))
-        colours, _ = harness.image_stats(shot)
-        return colours > 1
+        return harness.shows_a_frame(
+            harness.screenshot(self.env, harness.artifacts("linux-fullscreen.png")))
 
     def assert_ends_promptly(self, launched, action):
-        started = time.monotonic()
-        action()
-        code = harness.wait_exit(launched.process, 5)
-        elapsed = time.monotonic() - started
-        self.assertEqual(code, 0)
-        self.assertLess(elapsed, 1.0, "the screensaver should end within a second")
+        harness.assert_ends_promptly(self, launched.process, action, within=1.0)
 
     def test_opens_one_window_of_the_screen_size_and_flies(self):
         with self.launch("/s") as launched:
@@ -62,15 +56,14 @@ class FullScreen(unittest.TestCase):
             x, y, width, height = harness.window_geometry(self.env, windows[0])
             self.assertEqual((x, y, width, height), (0, 0) + SCREEN)
             first = harness.screenshot(self.env, harness.artifacts("linux-flight-1.png"))
-            colours, _ = harness.image_stats(first)
-            self.assertGreater(colours, 100, "expected a sky with clouds, not a flat frame")
+            self.assertTrue(harness.shows_clouds(first),
+                            "expected a sky with clouds, not a flat frame")
             # The sky gradient: the top rows are not the bottom rows.
             self.assertNotEqual(harness.pixel(first, 160, 20), harness.pixel(first, 160, 220))
             time.sleep(2.0)
             later = harness.screenshot(self.env, harness.artifacts("linux-flight-2.png"))
-            self.assertNotEqual(harness.run(["compare", "-metric", "AE", str(first), str(later),
-                                             "null:"], self.env).stderr.strip(), "0",
-                                "the picture should move over time")
+            self.assertTrue(harness.pictures_differ(first, later),
+                            "the picture should move over time")
 
     def test_key_press_ends_with_code_zero(self):
         with self.launch("/s") as launched:

@@ -42,8 +42,7 @@ class RenderTool(unittest.TestCase):
                                      "--out", str(out))
                 self.assertEqual(result.returncode, 0, result.stderr)
                 self.assertEqual(png_size(out), (48, 32))
-                colours, _ = harness.image_stats(out)
-                self.assertGreater(colours, 4)
+                self.assertTrue(harness.shows_clouds(out), "a flat picture, not the sky")
                 # The top row is sky far above the horizon, the bottom row is not.
                 self.assertNotEqual(harness.pixel(out, 24, 0), harness.pixel(out, 24, 31))
 

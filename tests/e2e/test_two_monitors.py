@@ -81,12 +81,12 @@ class TwoMonitorChecks:
         x, y, width, height = monitor
         shot = harness.screenshot(self.env, harness.artifacts(
             f"{self.name}-two-monitors-at-{x}.png"), monitor)
-        colours, _ = harness.image_stats(shot)
+        clouds = harness.shows_clouds(shot)
         top = harness.pixel(shot, width // 2, 10)
         bottom = harness.pixel(shot, width // 2, height - 10)
         if quietly:
-            return colours > 100 and top != bottom
-        self.assertGreater(colours, 100, f"monitor at {x}: expected clouds, not a flat area")
+            return clouds and top != bottom
+        self.assertTrue(clouds, f"monitor at {x}: expected clouds, not a flat area")
         self.assertNotEqual(top, bottom, f"monitor at {x}: expected a sky gradient")
         return True
 

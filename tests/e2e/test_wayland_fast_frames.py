@@ -8,7 +8,7 @@ import unittest
 
 import compositors
 import harness
-from test_wayland_sessions import WaylandChecks, start_or_skip
+from test_wayland_sessions import WaylandChecks
 
 # Small enough for a frame of a few milliseconds on llvmpipe, as on an idle machine.
 OUTPUT = (96, 64)
@@ -20,10 +20,6 @@ def zink_variables():
     driver = harness.zink_env()
     driver.pop("XDG_RUNTIME_DIR")
     return driver
-
-
-def has_clouds(picture):
-    return harness.image_stats(picture)[0] > 100
 
 
 def has_blue(picture):
@@ -40,7 +36,7 @@ class FastFramesOnTwoOutputs(WaylandChecks, unittest.TestCase):
     programs = ("sway", "swaymsg", "grim")
 
     def setUp(self):
-        self.compositor = start_or_skip(compositors.Sway([OUTPUT, OUTPUT]))
+        self.compositor = compositors.start_or_skip(compositors.Sway([OUTPUT, OUTPUT]))
         self.outputs = self.compositor.output_names()
 
     def tearDown(self):
@@ -62,7 +58,8 @@ class FastFramesOnTwoOutputs(WaylandChecks, unittest.TestCase):
                 with self.compositor.launch(str(harness.LINUX_EXE), "/s",
                                             **variables()) as launched:
                     self.assert_hands_over(launched)
-                    self.assert_every_output_goes_on(launched, f"flight-{driver}", has_clouds)
+                    self.assert_every_output_goes_on(launched, f"flight-{driver}",
+                                                     harness.shows_clouds)
 
     def test_windows_with_programs_of_their_own_all_draw(self):
         harness.require(TWO_WINDOWS)

@@ -55,21 +55,6 @@ def require_programs(*names):
         raise AssertionError(f"{', '.join(missing)} not installed: run scripts/setup")
 
 
-def start_or_skip(compositor):
-    try:
-        return compositor.start()
-    except RuntimeError as error:
-        raise unittest.SkipTest(f"the compositor cannot start here: {error}")
-
-
-def pictures_differ(first, later):
-    """Whether two pictures of the same size differ in any pixel (compare exits 0 when they
-    are alike, 1 when they differ, 2 when it cannot compare them)."""
-    result = subprocess.run(["compare", "-metric", "AE", str(first), str(later), "null:"],
-                            capture_output=True, text=True, timeout=30)
-    return result.returncode == 1
-
-
 class WaylandChecks:
     """What every compositor's tests share; `programs` are the compositor's and tools'."""
 
@@ -89,7 +74,7 @@ class WaylandChecks:
 
         def moved():
             later = self.compositor.screenshot(output, f"{name}-2.png")
-            return later is not None and pictures_differ(first, later)
+            return later is not None and harness.pictures_differ(first, later)
         self.assertTrue(harness.poll_until(moved, seconds, launched.process),
                         f"{output}: the flight does not go on")
 
@@ -136,13 +121,9 @@ class WaylandChecks:
     def assert_ends_with_zero(self, launched, action):
         """`action()` (repeated a few times: a new virtual keyboard may reach the program
         only after the key) ends the program with exit code 0."""
-        for _ in range(KEY_ATTEMPTS):
-            action()
-            code = harness.wait_exit(launched.process, END_SECONDS)
-            if code is not None:
-                self.assertEqual(code, 0, launched.process.stderr.read())
-                return
-        self.fail("the key did not end the screensaver")
+        harness.assert_ends_promptly(self, launched.process, action, within=END_SECONDS,
+                                     attempts=KEY_ATTEMPTS, timed_after_action=True,
+                                     details=launched.process.stderr.read)
 
     def assert_hands_over(self, launched):
         """The program started runs as veltarion-wayland (runuser starts it as a child)."""
@@ -209,7 +190,7 @@ class SwayTwoOutputs(WaylandChecks, unittest.TestCase):
     programs = ("sway", "swaymsg", "grim", "wtype", "swayidle")
 
     def setUp(self):
-        self.compositor = start_or_skip(compositors.Sway([OUTPUT, OUTPUT]))
+        self.compositor = compositors.start_or_skip(compositors.Sway([OUTPUT, OUTPUT]))
         self.outputs = self.compositor.output_names()
 
     def tearDown(self):
@@ -343,7 +324,8 @@ class SwayScaledOutputs(WaylandChecks, unittest.TestCase):
     PIXELS = (640, 480)
 
     def check_every_quarter_of_every_output(self, scale):
-        self.compositor = start_or_skip(compositors.Sway([self.PIXELS, self.PIXELS], scale=scale))
+        self.compositor = compositors.start_or_skip(
+            compositors.Sway([self.PIXELS, self.PIXELS], scale=scale))
         self.addCleanup(self.compositor.stop)
         outputs = self.compositor.output_names()
         with self.launch("/s", VELTARION_DIAGNOSTICS=1) as launched:
@@ -396,7 +378,7 @@ class SwayInXvfb(WaylandChecks):
             harness.run(["xprop", "-root", "-f", atom, "8s", "-set", atom, "-"], self.xvfb.env(),
                         check=True)
             harness.run(["xprop", "-root", "-remove", atom], self.xvfb.env(), check=True)
-        self.compositor = start_or_skip(compositors.Sway(
+        self.compositor = compositors.start_or_skip(compositors.Sway(
             [OUTPUT, OUTPUT], backend="x11",
             extra={"DISPLAY": self.xvfb.display, "WLR_X11_OUTPUTS": "2"}))
         self.outputs = self.compositor.output_names()
@@ -531,7 +513,7 @@ class SwayLargeOutput(WaylandChecks, unittest.TestCase):
     programs = ("sway", "swaymsg", "wtype")
 
     def setUp(self):
-        self.compositor = start_or_skip(compositors.Sway([LARGE_OUTPUT]))
+        self.compositor = compositors.start_or_skip(compositors.Sway([LARGE_OUTPUT]))
 
     def tearDown(self):
         self.compositor.stop()
@@ -557,7 +539,7 @@ class WestonHeadless(WaylandChecks, unittest.TestCase):
     programs = ("weston", "weston-screenshooter")
 
     def setUp(self):
-        self.compositor = start_or_skip(compositors.Weston(OUTPUT))
+        self.compositor = compositors.start_or_skip(compositors.Weston(OUTPUT))
 
     def tearDown(self):
         self.compositor.stop()
@@ -577,8 +559,8 @@ class WestonHeadless(WaylandChecks, unittest.TestCase):
             top_strip = harness.artifacts("weston-headless-top.png")
             harness.run(["convert", str(picture), "-crop", f"{width}x12+0+0", "+repage",
                          str(top_strip)], None, check=True)
-            colours, _ = harness.image_stats(top_strip)
-            self.assertGreater(colours, 20, "the top rows are a flat panel, not sky")
+            self.assertTrue(harness.shows_clouds(top_strip),
+                            "the top rows are a flat panel, not sky")
 
 
     def test_a_driver_without_contexts_lost_on_reset_draws_too(self):
@@ -602,7 +584,7 @@ class WestonWithKeyboard(WaylandChecks, unittest.TestCase):
 
     def setUp(self):
         self.xvfb = harness.Xvfb(OUTPUT[0] + 40, OUTPUT[1] + 40).start()
-        self.compositor = start_or_skip(compositors.Weston(
+        self.compositor = compositors.start_or_skip(compositors.Weston(
             OUTPUT, backend="x11-backend.so", extra={"DISPLAY": self.xvfb.display}))
         self.env = self.xvfb.env()
 
@@ -690,7 +672,7 @@ class KWinScaledOutputs(WaylandChecks, CoveredOutputs, unittest.TestCase):
     programs = ("kwin_wayland", "dbus-daemon", "convert", "swayidle")
 
     def setUp(self):
-        self.compositor = start_or_skip(compositors.KWin(OUTPUT, outputs=2, scale=2))
+        self.compositor = compositors.start_or_skip(compositors.KWin(OUTPUT, outputs=2, scale=2))
         self.addCleanup(self.compositor.stop)
 
     def test_every_output_is_covered_whole_at_its_pixels(self):
@@ -721,7 +703,7 @@ class KWinWithKeyboard(WaylandChecks, unittest.TestCase):
         self.xvfb = harness.Xvfb(2 * width + 40, height + 40).start()
         self.addCleanup(self.xvfb.stop)
         self.env = self.xvfb.env()
-        self.compositor = start_or_skip(compositors.KWin(OUTPUT, outputs=2, scale=2,
+        self.compositor = compositors.start_or_skip(compositors.KWin(OUTPUT, outputs=2, scale=2,
                                                          x11_display=self.xvfb.display))
         self.addCleanup(self.compositor.stop)
         windows = harness.poll_until(
@@ -770,7 +752,7 @@ class MutterTwoMonitors(WaylandChecks, CoveredOutputs, unittest.TestCase):
     programs = ("mutter", "dbus-daemon", "pipewire", "wireplumber", "gst-launch-1.0")
 
     def setUp(self):
-        self.compositor = start_or_skip(compositors.Mutter([OUTPUT, OUTPUT]))
+        self.compositor = compositors.start_or_skip(compositors.Mutter([OUTPUT, OUTPUT]))
         self.addCleanup(self.compositor.stop)
 
     def check_covered_then_ended_by(self, name, action):
@@ -856,7 +838,7 @@ class BackToX11(unittest.TestCase):
         require_programs("weston", "xdotool")
         self.xvfb = harness.Xvfb(320, 240).start()
         self.addCleanup(self.xvfb.stop)
-        self.compositor = start_or_skip(compositors.Weston(OUTPUT))
+        self.compositor = compositors.start_or_skip(compositors.Weston(OUTPUT))
         self.addCleanup(self.compositor.stop)
 
     def test_a_wayland_program_that_cannot_start_goes_on_as_the_x11_program(self):
@@ -928,7 +910,7 @@ class SwayStopsAnswering(WaylandChecks, unittest.TestCase):
     STOPPED_SECONDS = 25
 
     def setUp(self):
-        self.compositor = start_or_skip(compositors.Sway([OUTPUT]))
+        self.compositor = compositors.start_or_skip(compositors.Sway([OUTPUT]))
         self.addCleanup(self.compositor.stop)
 
     def wait_flight(self, launched, name):

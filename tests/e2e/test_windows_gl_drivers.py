@@ -30,8 +30,7 @@ class WindowsOnAnOpenGL21Driver(WineSession):
         def square_shown():
             self.assert_no_box()
             harness.screenshot(self.env, shot, crop)
-            colours, _ = harness.image_stats(shot)
-            return colours > 100 and harness.paired_columns_share(shot) > 0.999
+            return harness.shows_clouds(shot) and harness.paired_columns_share(shot) > 0.999
 
         started = time.monotonic()
         self.assertTrue(harness.poll_until(square_shown, SQUARE_SECONDS, process, interval=1.0),

@@ -372,7 +372,7 @@ class WindowsInstaller(saver.WineSession):
         window = harness.find_windows(self.env, "^Veltarion$")[0]
         shot = harness.screenshot(self.env, harness.artifacts("installed-flight.png"),
                                   harness.window_geometry(self.env, window))
-        self.assertGreater(harness.image_stats(shot)[0], 100, "a sky with clouds")
+        self.assertTrue(harness.shows_clouds(shot), "a sky with clouds")
         self.assert_ends_promptly(process, lambda: self.send("Veltarion", "key"))
 
         # Its settings (/c): the About window.

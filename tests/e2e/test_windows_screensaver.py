@@ -44,7 +44,6 @@ DRAWING_CPU_SHARE = 0.05  # of one core; a preview that draws nothing uses next 
 GROWN_PREVIEW_SIZE = (200, 150)  # the test host's "resize"
 HELPER_SECONDS = 20  # one run of the input helper, Wine start included
 HELPER_ATTEMPTS = 3
-MIN_FRAME_COLOURS = 16  # a drawn sky has many; a blank or unpainted window has one or two
 
 
 PROGRAM = harness.WINDOWS_EXE
@@ -198,18 +197,12 @@ class WineSession(unittest.TestCase):
         try:
             crop = harness.window_geometry(self.env, window)
             shot = harness.screenshot(self.env, harness.artifacts("windows-frame.png"), crop)
-            colours, _ = harness.image_stats(shot)
+            return harness.shows_a_frame(shot)
         except (subprocess.CalledProcessError, KeyError):
             return False  # the window went away or is not mapped yet
-        return colours >= MIN_FRAME_COLOURS
 
     def assert_ends_promptly(self, process, action, within=PROMPT_SECONDS):
-        action()
-        sent = time.monotonic()
-        code = harness.wait_exit(process, 30)
-        elapsed = time.monotonic() - sent
-        self.assertEqual(code, 0, "the screensaver must end, with exit code 0")
-        self.assertLess(elapsed, within, "the screensaver must end promptly")
+        harness.assert_ends_promptly(self, process, action, within, timed_after_action=True)
 
     def assert_still_running(self, process, why):
         self.assertIsNone(harness.wait_exit(process, STILL_RUNNING_SECONDS), why)
@@ -235,15 +228,12 @@ class FullScreen(WineSession):
         window = harness.find_windows(self.env, "^Veltarion$")[0]
         crop = harness.window_geometry(self.env, window)
         first = harness.screenshot(self.env, harness.artifacts("windows-flight-1.png"), crop)
-        colours, _ = harness.image_stats(first)
-        self.assertGreater(colours, 100, "expected a sky with clouds, not a flat frame")
+        self.assertTrue(harness.shows_clouds(first), "expected a sky with clouds, not a flat frame")
         self.assertNotEqual(harness.pixel(first, crop[2] // 2, 10),
                             harness.pixel(first, crop[2] // 2, crop[3] - 10))
         time.sleep(2)
         later = harness.screenshot(self.env, harness.artifacts("windows-flight-2.png"), crop)
-        difference = harness.run(["compare", "-metric", "AE", str(first), str(later), "null:"],
-                                 self.env).stderr.strip()
-        self.assertNotEqual(difference, "0", "the picture should move over time")
+        self.assertTrue(harness.pictures_differ(first, later), "the picture should move over time")
 
     def test_key_or_mouse_button_ends_with_code_zero(self):
         for action in ("key", "button"):

@@ -97,9 +97,9 @@ class XScreenSaver(unittest.TestCase):
 
         def sky_on_screen():
             shot = harness.screenshot(self.xvfb.env(), harness.artifacts("xscreensaver.png"))
-            colours, mean = harness.image_stats(shot)
+            _, mean = harness.image_stats(shot)
             top, bottom = harness.pixel(shot, 160, 10), harness.pixel(shot, 160, 230)
-            return colours > 100 and sum(mean) > 60 and top != bottom
+            return harness.shows_clouds(shot) and sum(mean) > 60 and top != bottom
         self.wait_for(sky_on_screen, 60, "the saver window never showed a sky")
         top_level = harness.run(["xwininfo", "-root", "-children"], self.xvfb.env()).stdout
         self.assertNotIn('"Veltarion"', top_level, "drawn in a window of its own, not the daemon's")

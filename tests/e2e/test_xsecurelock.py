@@ -79,11 +79,11 @@ class XSecureLock(unittest.TestCase):
 
     def clouds_on_screen(self, name):
         shot = harness.screenshot(self.xvfb.env(), harness.artifacts(name))
-        colours, mean = harness.image_stats(shot)
+        _, mean = harness.image_stats(shot)
         width, height = SIZE
         top = harness.pixel(shot, width // 2, 10)
         bottom = harness.pixel(shot, width // 2, height - 10)
-        return colours > 100 and sum(mean) > 60 and top != bottom
+        return harness.shows_clouds(shot) and sum(mean) > 60 and top != bottom
 
     def locker_pid(self):
         """xsecurelock itself (runuser, its parent, waits for it)."""
