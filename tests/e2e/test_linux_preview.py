@@ -8,19 +8,26 @@ import unittest
 import harness
 
 TEST_HOST = harness.LINUX_BUILD / "tests" / "e2e" / "veltarion-test-host"
+# The same program under the address sanitizer (scripts/build asan): a host that destroys its
+# window mid-frame once made the software renderer size its buffers from garbage, which only
+# the sanitizer's build shows each time.
+SANITIZED_EXE = harness.BUILD / "linux-asan" / "veltarion"
 PREVIEW_SIZE = (152, 112)
 MAGENTA = (255, 0, 255)  # the host's own background
 
 
 class Preview(unittest.TestCase):
+    program = harness.LINUX_EXE
+    program_env = {}
+
     @classmethod
     def setUpClass(cls):
-        harness.require(harness.LINUX_EXE)
+        harness.require(cls.program)
         harness.require(TEST_HOST)
 
     def setUp(self):
         self.xvfb = harness.Xvfb(320, 240).start()
-        self.env = self.xvfb.env(XDG_RUNTIME_DIR=harness.private_runtime_dir())
+        self.env = self.xvfb.env(XDG_RUNTIME_DIR=harness.private_runtime_dir(), **self.program_env)
         self.host = subprocess.Popen([str(TEST_HOST)], env=self.env, stdin=subprocess.PIPE,
                                      stdout=subprocess.PIPE, text=True, bufsize=1)
         self.preview_window = int(self.host.stdout.readline())
@@ -58,8 +65,7 @@ class Preview(unittest.TestCase):
         self.fail("nothing was drawn in the host's window")
 
     def launch_preview(self):
-        return harness.Launched([str(harness.LINUX_EXE), "/p", str(self.preview_window)],
-                                self.env)
+        return harness.Launched([str(self.program), "/p", str(self.preview_window)], self.env)
 
     def test_draws_in_the_host_window_at_its_size(self):
         with self.launch_preview() as launched:
@@ -87,6 +93,13 @@ class Preview(unittest.TestCase):
             with self.launch_preview() as second:
                 self.assertEqual(harness.wait_exit(second.process, 5), 0)
             self.assertIsNone(first.process.poll())
+
+
+class PreviewUnderSanitizer(Preview):
+    """The same stories, where any bad memory access ends the program with 1 at once. It
+    never frees what lives until exit, so leaks are not looked for."""
+    program = SANITIZED_EXE
+    program_env = {"ASAN_OPTIONS": "detect_leaks=0"}
 
 
 if __name__ == "__main__":
