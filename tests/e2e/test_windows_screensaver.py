@@ -122,8 +122,11 @@ class WineSession(unittest.TestCase):
     def restart_wine(self):
         """Ends every program of the prefix, then brings its server and desktop up again with
         the helper alone: a helper started together with the screensaver on a cold server
-        can hang."""
+        can hang. The server stays until tearDown: one that lingers after its last program
+        and then goes can take down a program that starts at that moment (its loader exits
+        with 1)."""
         self.prefix.kill_all(self.env)
+        self.prefix.keep_server(self.env)
         self.assertIsNone(self.send("Veltarion", "info"), "nothing may run in a fresh prefix")
 
     def tearDown(self):
