@@ -12,8 +12,11 @@ unittest's, at verbosity 2.
 import argparse
 import fnmatch
 import sys
+import time
 import unittest
 from pathlib import Path
+
+import harness
 
 HERE = Path(__file__).resolve().parent
 
@@ -42,13 +45,43 @@ def selected(suite, side):
                               if runs_windows_program(test.id()) == want_windows)
 
 
+class TimedResult(unittest.TextTestResult):
+    """unittest's result, which also keeps how long each test took (set-up and tear-down
+    included), so that a slow machine's run says where its time went."""
+
+    def __init__(self, *args, **kwargs):
+        super().__init__(*args, **kwargs)
+        self.seconds = {}
+
+    def startTest(self, test):
+        self._started = time.monotonic()
+        super().startTest(test)
+
+    def stopTest(self, test):
+        super().stopTest(test)
+        self.seconds[test.id()] = time.monotonic() - self._started
+
+
+SLOWEST_SHOWN = 15
+
+
+def write_slowest(result, path):
+    """Into the artifacts, not the log: the log's last lines are unittest's summary."""
+    slowest = sorted(result.seconds.items(), key=lambda item: item[1], reverse=True)
+    lines = [f"{seconds:8.1f} s  {test_id}\n" for test_id, seconds in slowest[:SLOWEST_SHOWN]]
+    path.parent.mkdir(parents=True, exist_ok=True)
+    path.write_text("".join(lines))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--side", choices=("all", "linux", "windows"), default="all")
     args = parser.parse_args()
     sys.path.insert(0, str(HERE))
     suite = unittest.TestLoader().discover(str(HERE), pattern="test_*.py", top_level_dir=str(HERE))
-    result = unittest.TextTestRunner(verbosity=2).run(selected(suite, args.side))
+    runner = unittest.TextTestRunner(verbosity=2, resultclass=TimedResult)
+    result = runner.run(selected(suite, args.side))
+    write_slowest(result, harness.artifacts("slowest-tests.txt"))
     return 0 if result.wasSuccessful() else 1
 
 
