@@ -1,9 +1,9 @@
-#include "platform/linux/gnome_bus_calls.h"
+#include "idle_hook/gnome_bus_calls.h"
 
 #include <cstring>
 #include <memory>
 
-namespace veltarion::platform::posix {
+namespace veltarion::idle_hook {
 namespace {
 
 constexpr int CallTimeoutMilliseconds = 10000;
@@ -95,4 +95,4 @@ BusAnswer<bool> ownIdleHookName(GDBusConnection* bus) {
     return answer == PrimaryOwner;
 }
 
-}  // namespace veltarion::platform::posix
+}  // namespace veltarion::idle_hook

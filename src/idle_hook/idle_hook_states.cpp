@@ -1,9 +1,9 @@
-#include "platform/idle_hook_states.h"
+#include "idle_hook/idle_hook_states.h"
 
 #include <charconv>
 #include <cstring>
 
-namespace veltarion::platform {
+namespace veltarion::idle_hook {
 
 IdleHookStep nextIdleHookStep(IdleHookState state, IdleHookEvent event) {
     using Action = IdleHookAction;
@@ -48,4 +48,4 @@ std::optional<std::uint32_t> parseIdleSeconds(std::span<const char* const> argum
     return seconds;
 }
 
-}  // namespace veltarion::platform
+}  // namespace veltarion::idle_hook

@@ -1,4 +1,4 @@
-#include "platform/linux/gnome_idle_hook.h"
+#include "idle_hook/gnome_idle_hook.h"
 
 #include <gio/gio.h>
 #include <glib-unix.h>
@@ -7,19 +7,19 @@
 #include <string>
 #include <variant>
 
-#include "platform/idle_hook_states.h"
-#include "platform/linux/gnome_bus_calls.h"
-#include "platform/linux/screensaver_process.h"
+#include "idle_hook/gnome_bus_calls.h"
+#include "idle_hook/idle_hook_states.h"
+#include "idle_hook/screensaver_process.h"
 #include "platform/linux/sibling_program.h"
 #include "platform/standard_error.h"
 
-namespace veltarion::platform::posix {
+namespace veltarion::idle_hook {
 namespace {
 
 constexpr int Failure = 1;
 
 int complain(const std::string& problem) {
-    sayOnStandardErrorAs(IdleHookProgramName, problem);
+    platform::sayOnStandardErrorAs(IdleHookProgramName, problem);
     return Failure;
 }
 
@@ -187,7 +187,7 @@ class GnomeIdleHook {
 }  // namespace
 
 int runGnomeIdleHook(std::uint32_t idleSeconds) {
-    const std::string screensaver = siblingProgramPath({"veltarion"});
+    const std::string screensaver = platform::posix::siblingProgramPath({"veltarion"});
     if (screensaver.empty()) return complain("no veltarion program beside this one");
 
     GError* error = nullptr;
@@ -205,7 +205,7 @@ int runGnomeIdleHook(std::uint32_t idleSeconds) {
     if (const auto* problem = std::get_if<std::string>(&owned)) {
         code = complain(*problem);
     } else if (!std::get<bool>(owned)) {
-        sayOnStandardErrorAs(IdleHookProgramName, "already running in this session");
+        platform::sayOnStandardErrorAs(IdleHookProgramName, "already running in this session");
     } else {
         code = GnomeIdleHook(bus, screensaver, idleSeconds).run();
     }
@@ -213,4 +213,4 @@ int runGnomeIdleHook(std::uint32_t idleSeconds) {
     return code;
 }
 
-}  // namespace veltarion::platform::posix
+}  // namespace veltarion::idle_hook

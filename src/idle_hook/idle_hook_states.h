@@ -1,5 +1,5 @@
 // What the GNOME idle hook (veltarion-idle) does next: a pure state machine, free of D-Bus,
-// that platform/linux/gnome_idle_hook.cpp feeds with what GNOME's idle monitor, its session
+// that idle_hook/gnome_idle_hook.cpp feeds with what GNOME's idle monitor, its session
 // manager and the screensaver process report.
 //
 // GNOME's idle watch fires once per idle period, and again within the same period whenever
@@ -13,7 +13,7 @@
 #include <span>
 #include <string>
 
-namespace veltarion::platform {
+namespace veltarion::idle_hook {
 
 enum class IdleHookState {
     Armed,               // waiting for the idle watch
@@ -56,4 +56,4 @@ inline constexpr std::uint32_t LongestIdleSeconds = 86400;
 // else.
 std::optional<std::uint32_t> parseIdleSeconds(std::span<const char* const> arguments);
 
-}  // namespace veltarion::platform
+}  // namespace veltarion::idle_hook

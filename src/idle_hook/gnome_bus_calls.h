@@ -8,7 +8,7 @@
 #include <string>
 #include <variant>
 
-namespace veltarion::platform::posix {
+namespace veltarion::idle_hook {
 
 inline constexpr const char* IdleMonitorName = "org.gnome.Mutter.IdleMonitor";
 inline constexpr const char* IdleMonitorPath = "/org/gnome/Mutter/IdleMonitor/Core";
@@ -34,4 +34,4 @@ BusAnswer<Inhibition> idleInhibition(GDBusConnection* bus);
 // Whether this process now owns IdleHookBusName (false: another process does).
 BusAnswer<bool> ownIdleHookName(GDBusConnection* bus);
 
-}  // namespace veltarion::platform::posix
+}  // namespace veltarion::idle_hook

@@ -1,4 +1,4 @@
-#include "platform/linux/screensaver_process.h"
+#include "idle_hook/screensaver_process.h"
 
 #include <sys/wait.h>
 
@@ -7,7 +7,7 @@
 
 #include "platform/standard_error.h"
 
-namespace veltarion::platform::posix {
+namespace veltarion::idle_hook {
 
 ScreensaverProcess::ScreensaverProcess(std::string program, std::function<void()> ended)
     : program_(std::move(program)), ended_(std::move(ended)) {}
@@ -24,8 +24,8 @@ bool ScreensaverProcess::start() {
     // GLib closes every other descriptor in the child: the bus connection stays ours.
     if (!g_spawn_async(nullptr, arguments, nullptr, G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr,
                        &pid, &error)) {
-        sayOnStandardErrorAs(IdleHookProgramName,
-                             "cannot start " + program_ + ": " + error->message);
+        platform::sayOnStandardErrorAs(IdleHookProgramName,
+                                       "cannot start " + program_ + ": " + error->message);
         g_error_free(error);
         return false;
     }
@@ -39,13 +39,14 @@ void ScreensaverProcess::onExit(GPid pid, gint status, gpointer self) {
     g_spawn_close_pid(pid);
     // The screensaver ends with 0 however the user ends it: anything else is worth a line.
     if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
-        sayOnStandardErrorAs(IdleHookProgramName, "the screensaver ended with exit code " +
-                                                      std::to_string(WEXITSTATUS(status)));
+        platform::sayOnStandardErrorAs(
+            IdleHookProgramName,
+            "the screensaver ended with exit code " + std::to_string(WEXITSTATUS(status)));
     } else if (WIFSIGNALED(status)) {
-        sayOnStandardErrorAs(IdleHookProgramName, "the screensaver was ended by signal " +
-                                                      std::to_string(WTERMSIG(status)));
+        platform::sayOnStandardErrorAs(IdleHookProgramName, "the screensaver was ended by signal " +
+                                                                std::to_string(WTERMSIG(status)));
     }
     process->ended_();
 }
 
-}  // namespace veltarion::platform::posix
+}  // namespace veltarion::idle_hook

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace veltarion::platform::posix {
+namespace veltarion::idle_hook {
 
 // The idle hook's lines on standard error begin with it.
 inline constexpr std::string_view IdleHookProgramName = "veltarion-idle";
@@ -34,4 +34,4 @@ class ScreensaverProcess {
     guint watch_ = 0;
 };
 
-}  // namespace veltarion::platform::posix
+}  // namespace veltarion::idle_hook
