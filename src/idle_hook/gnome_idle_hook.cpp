@@ -10,7 +10,7 @@
 #include "idle_hook/gnome_bus_calls.h"
 #include "idle_hook/idle_hook_states.h"
 #include "idle_hook/screensaver_process.h"
-#include "platform/linux/sibling_program.h"
+#include "platform/posix/sibling_program.h"
 #include "platform/standard_error.h"
 
 namespace veltarion::idle_hook {
