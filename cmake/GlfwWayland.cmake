@@ -1,6 +1,6 @@
 # GLFW for the Wayland program: Debian's glfw3 source package built with its Wayland backend
 # into the build tree (GLFW 3.3 holds one window system per library, and the system's
-# libglfw3 is the X11 one). The project's patch (src/platform/wayland/glfw-wayland.patch)
+# libglfw3 is the X11 one). The project's patch (cmake/glfw/glfw-wayland.patch)
 # leaves the compositor's idle inhibitor unbound, so that full-screen windows never keep the
 # outputs lit; reads each output's place in the compositor's layout through xdg-output, so
 # that outputs side by side are told from mirrored ones; and takes the window icon and
@@ -13,7 +13,7 @@
 #
 # Defines the target veltarion_glfw: GLFW's headers and the static glfw library.
 
-set(VELTARION_GLFW_PATCH ${CMAKE_SOURCE_DIR}/src/platform/wayland/glfw-wayland.patch)
+set(VELTARION_GLFW_PATCH ${CMAKE_CURRENT_LIST_DIR}/glfw/glfw-wayland.patch)
 set(VELTARION_GLFW_PURPOSE "the Wayland program")
 include(${CMAKE_CURRENT_LIST_DIR}/GlfwSource.cmake)
 

@@ -1,13 +1,13 @@
 # GLFW for the windows target: built from Debian's glfw3 source package into the build tree,
 # with Veltarion's glfwAttachWin32Window compiled into the library. Only the project's own
-# addition lives in the repository (src/platform/win32/glfw_attach): its source file and a
-# small patch that exposes GLFW's window procedure and lets window destruction leave an
-# adopted window alive.
+# addition lives in the repository (cmake/glfw, beside the Wayland program's patch): its
+# source file and header, and a small patch that exposes GLFW's window procedure and lets
+# window destruction leave an adopted window alive.
 #
 # Defines the target veltarion_glfw: GLFW's headers, the static glfw library and the attach
 # header.
 
-set(VELTARION_GLFW_ATTACH_DIR ${CMAKE_SOURCE_DIR}/src/platform/win32/glfw_attach)
+set(VELTARION_GLFW_ATTACH_DIR ${CMAKE_CURRENT_LIST_DIR}/glfw)
 set(VELTARION_GLFW_PATCH ${VELTARION_GLFW_ATTACH_DIR}/glfw-attach.patch)
 set(VELTARION_GLFW_PURPOSE "the windows target")
 include(${CMAKE_CURRENT_LIST_DIR}/GlfwSource.cmake)

@@ -11,6 +11,13 @@ nothing may include it; an entry function anywhere else is held to its folder's 
 like every other file. The check fails on an include against the direction and on any cycle
 between folders.
 
+Inside platform/, the core (the folder's own files) speaks no operating system and each
+sub-folder speaks one (posix/, x11/, wayland/, ...). platform/CMakeLists.txt states which
+other sub-folders a sub-folder uses, as set(platform_<folder>_uses <folder>...); the check
+fails when the core includes a sub-folder's header, when a sub-folder includes one of a
+sub-folder it does not use, and when a file outside platform/ that is not a program's own
+(main/, idle_hook/) or an About backend (a sub-folder of about/) includes one.
+
 Usage: check_includes.py [SRC_DIR]   (default: the src/ next to this tools/ folder)
 """
 
@@ -23,6 +30,12 @@ EXECUTABLE = re.compile(r"add_executable\(\s*(\w+)")
 LINK = re.compile(r"target_link_libraries\(\s*(\w+)\s+(?:PUBLIC|PRIVATE)([^)]*)\)")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 SOURCE_SUFFIXES = {".h", ".hpp", ".c", ".cpp"}
+PLATFORM = "platform"
+SYSTEM_USES = re.compile(r"set\(\s*platform_(\S+)_uses\s+([^)]*)\)")
+# Outside platform/, the code that knows its system: the programs' own folders, and the
+# About backends (any sub-folder of about/).
+PROGRAM_FOLDERS = {"main", "idle_hook"}
+BACKEND_FOLDERS = {"about"}
 
 
 def read_direction(src):
@@ -98,6 +111,64 @@ def find_cycle(edges):
     return None
 
 
+def read_system_folders(src):
+    """Returns {platform sub-folder: the sub-folders it uses}, for every folder below
+    src/platform that holds sources, from set(platform_<folder>_uses ...)."""
+    platform = src / PLATFORM
+    if not platform.is_dir():
+        return {}
+    folders = {path.parent.relative_to(platform).as_posix()
+               for path in platform.rglob("*") if path.suffix in SOURCE_SUFFIXES}
+    folders.discard(".")
+    uses = {folder: set() for folder in folders}
+    cmake = platform / "CMakeLists.txt"
+    if cmake.exists():
+        for folder, used in SYSTEM_USES.findall(cmake.read_text()):
+            uses.setdefault(folder, set()).update(used.split())
+    return uses
+
+
+def system_folder_of(relative, systems):
+    """The platform sub-folder a path relative to src/ lies in directly, "" for the core,
+    None outside platform/."""
+    parts = relative.split("/")
+    if parts[0] != PLATFORM:
+        return None
+    folder = "/".join(parts[1:-1])
+    return folder if folder in systems else ""
+
+
+def folder_names(src):
+    """Every folder of src/ with a CMakeLists.txt (the libraries' and the programs')."""
+    return {path.parent.name for path in src.glob("*/CMakeLists.txt")}
+
+
+def check_systems(src, systems):
+    """The problems of includes of platform's system folders (see the module's text)."""
+    problems = []
+    for path, folder, target, included in read_includes(src, folder_names(src)):
+        if target != PLATFORM:
+            continue
+        wanted = system_folder_of(included, systems)
+        if not wanted:
+            continue
+        relative = path.as_posix()
+        here = system_folder_of(relative, systems)
+        if here is None:
+            parts = relative.split("/")
+            knows = folder in PROGRAM_FOLDERS or (folder in BACKEND_FOLDERS and len(parts) > 2)
+            if not knows:
+                problems.append(f'{relative}: includes "{included}", but only platform/, the '
+                                f"programs and the About backends speak a system")
+        elif here == "":
+            problems.append(f'{relative}: includes "{included}", but the core of platform '
+                            f"speaks no system")
+        elif wanted != here and wanted not in systems[here]:
+            problems.append(f'{relative}: includes "{included}", but platform/{here} does not '
+                            f"use {wanted}")
+    return problems
+
+
 def check(src):
     """Returns the list of problems found under src (empty when the layout holds)."""
     direct = read_direction(src)
@@ -114,6 +185,11 @@ def check(src):
     cycle = find_cycle(edges)
     if cycle:
         problems.append("cycle between folders: " + " -> ".join(cycle))
+    systems = read_system_folders(src)
+    problems += check_systems(src, systems)
+    cycle = find_cycle(systems)
+    if cycle:
+        problems.append("cycle between platform's folders: " + " -> ".join(cycle))
     return problems
 
 

@@ -1,6 +1,7 @@
-// The few operating-system services the rest of Veltarion needs. Implemented once in
-// platform/win32 and once in platform/linux; nothing outside src/platform/, the About
-// backends and the GLFW attach code may include a system header.
+// The few operating-system services the rest of Veltarion needs. Implemented by the folders
+// of platform/, one per system they speak (platform/CMakeLists.txt says which each program
+// takes); nothing outside src/platform/, the About backends, the GLFW attach code and the
+// programs may include a system header.
 #pragma once
 
 #include <cstddef>

@@ -22,8 +22,8 @@
 #include <utility>
 
 #include "gl/context_hints.h"
-#include "platform/linux/end_signals.h"
-#include "platform/linux/glfw_attach_x11.h"
+#include "platform/posix/end_signals.h"
+#include "platform/x11/window_system/glfw_attach_x11.h"
 #include "platform/platform.h"
 
 namespace veltarion {

@@ -79,6 +79,54 @@ class CheckIncludesTest(unittest.TestCase):
                 else:
                     self.assertTrue(any(why in p for p in problems), problems)
 
+    def test_platform_folders_speak_their_system_only_where_it_is_known(self):
+        platform = ("veltarion_folder_library(lib_platform platform core.cpp)\n"
+                    "set(platform_gtk_uses x11)\n"
+                    "set(platform_x11/window_system_uses x11)\n")
+        top_links = "target_link_libraries(lib_top PUBLIC lib_mid lib_platform)\n"
+        about = ("veltarion_folder_library(lib_about about texts.cpp)\n"
+                 "target_link_libraries(lib_about PUBLIC lib_platform)\n")
+        program = ("add_executable(program system/entry_main.cpp)\n"
+                   "target_link_libraries(program PRIVATE lib_top)\n")
+        headers = {"platform/platform.h": "", "platform/posix/p.h": "", "platform/x11/e.h": "",
+                   "platform/gtk/b.h": "", "platform/x11/window_system/w.h": ""}
+        cases = [
+            ("platform/gtk/b.cpp", '#include "platform/x11/e.h"\n', None),
+            ("platform/x11/window_system/w.cpp",
+             '#include "platform/x11/e.h"\n#include "platform/platform.h"\n', None),
+            ("main/system/entry_main.cpp", '#include "platform/gtk/b.h"\n', None),
+            ("about/gtk/window.cpp", '#include "platform/x11/e.h"\n', None),
+            ("platform/core.cpp", '#include "platform/posix/p.h"\n',
+             "the core of platform speaks no system"),
+            ("platform/gtk/b.cpp", '#include "platform/posix/p.h"\n',
+             "platform/gtk does not use posix"),
+            ("platform/x11/e.cpp", '#include "platform/x11/window_system/w.h"\n',
+             "platform/x11 does not use x11/window_system"),
+            ("top/c.cpp", '#include "platform/posix/p.h"\n',
+             "only platform/, the programs and the About backends speak a system"),
+            ("about/texts.cpp", '#include "platform/x11/e.h"\n',
+             "only platform/, the programs and the About backends speak a system"),
+        ]
+        for name, text, why in cases:
+            with self.subTest(name=name, text=text):
+                tree = {"platform/CMakeLists.txt": platform, "main/CMakeLists.txt": program,
+                        "top/CMakeLists.txt": LIBRARIES["top"] + top_links,
+                        "about/CMakeLists.txt": about, **headers}
+                problems = check_includes.check(self.make_tree({**tree, name: text}))
+                if why is None:
+                    self.assertEqual(problems, [])
+                else:
+                    self.assertTrue(any(p.startswith(name) and why in p for p in problems),
+                                    problems)
+
+    def test_a_cycle_between_platform_folders_is_named(self):
+        platform = ("veltarion_folder_library(lib_platform platform core.cpp)\n"
+                    "set(platform_gtk_uses x11)\nset(platform_x11_uses gtk)\n")
+        src = self.make_tree({"platform/CMakeLists.txt": platform,
+                              "platform/gtk/b.cpp": "", "platform/x11/e.cpp": ""})
+        self.assertIn("cycle between platform's folders: gtk -> x11 -> gtk",
+                      check_includes.check(src))
+
     def test_a_tree_without_folder_libraries_is_refused(self):
         directory = tempfile.TemporaryDirectory()
         self.addCleanup(directory.cleanup)

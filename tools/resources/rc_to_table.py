@@ -114,8 +114,8 @@ def c_array(name: str, data: bytes) -> str:
 def cpp_source(entries: list) -> str:
     out = ["// Generated from resources/resources.rc by tools/resources/rc_to_table.py.",
            "// Do not edit: change the .rc or the resource files instead.",
-           '#include "platform/linux/embedded_resource_table.h"', "",
-           "namespace veltarion::platform::embedded {", "namespace {", ""]
+           '#include "platform/posix/embedded_resource_table.h"', "",
+           "namespace veltarion::platform::posix {", "namespace {", ""]
     rows = []
     for index, (type_name, resource_id, path) in enumerate(entries):
         data = resource_bytes(type_name, path)
@@ -126,7 +126,7 @@ def cpp_source(entries: list) -> str:
             f"const EmbeddedResource resourceTable[{max(len(rows), 1)}] = {{"]
     out += rows or ['    {"", 0, nullptr, 0},']
     out += ["};", f"const std::size_t resourceTableSize = {len(rows)};", "",
-            "}  // namespace veltarion::platform::embedded", ""]
+            "}  // namespace veltarion::platform::posix", ""]
     return "\n".join(out)
 
 

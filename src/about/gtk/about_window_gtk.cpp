@@ -8,7 +8,7 @@
 #include "about/about_texts.h"
 #include "about/about_window.h"
 #include "about/gtk/about_parts.h"
-#include "platform/linux/x11_errors.h"
+#include "platform/x11/x11_errors.h"
 #include "platform/platform.h"
 
 namespace veltarion {

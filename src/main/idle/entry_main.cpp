@@ -5,8 +5,8 @@
 #include <optional>
 #include <span>
 
-#include "platform/idle_hook_states.h"
-#include "platform/linux/gnome_idle_hook.h"
+#include "idle_hook/idle_hook_states.h"
+#include "idle_hook/gnome_idle_hook.h"
 
 namespace {
 
@@ -17,7 +17,8 @@ void printUsage(std::FILE* stream) {
                  "usage: veltarion-idle [SECONDS]\n"
                  "Starts the screensaver veltarion /s in a GNOME session once the user has been "
                  "idle for SECONDS\n(a whole number from 1 to %u; %u when not given).\n",
-                 veltarion::platform::LongestIdleSeconds, veltarion::platform::DefaultIdleSeconds);
+                 veltarion::idle_hook::LongestIdleSeconds,
+                 veltarion::idle_hook::DefaultIdleSeconds);
 }
 
 }  // namespace
@@ -29,10 +30,10 @@ int main(int argc, char** argv) {
         printUsage(stdout);
         return 0;
     }
-    const std::optional<std::uint32_t> seconds = veltarion::platform::parseIdleSeconds(arguments);
+    const std::optional<std::uint32_t> seconds = veltarion::idle_hook::parseIdleSeconds(arguments);
     if (!seconds) {
         printUsage(stderr);
         return UsageError;
     }
-    return veltarion::platform::posix::runGnomeIdleHook(*seconds);
+    return veltarion::idle_hook::runGnomeIdleHook(*seconds);
 }

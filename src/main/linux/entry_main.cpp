@@ -6,20 +6,20 @@
 #include <string>
 
 #include "host/command_line.h"
+#include "host/hosted_launch.h"
 #include "host/launcher.h"
 #include "host/screensaver_args.h"
-#include "platform/linux/end_signals.h"
-#include "platform/linux/hosted_launch.h"
-#include "platform/linux/message_box_linux.h"
-#include "platform/linux/wayland_handover.h"
-#include "platform/linux/x11_errors.h"
-#include "platform/linux/x11_threads.h"
+#include "main/linux/wayland_handover.h"
+#include "platform/gtk/message_box_gtk.h"
 #include "platform/platform.h"
+#include "platform/posix/end_signals.h"
 #include "platform/standard_error.h"
+#include "platform/x11/window_system/x11_threads.h"
+#include "platform/x11/x11_errors.h"
 
 namespace {
 
-using veltarion::platform::posix::HostedLaunch;
+using veltarion::HostedLaunch;
 
 // Bad values end the program quietly for the daemon (exit code 0) with one line for a human.
 int refuse(const std::string& problem) {
@@ -43,7 +43,7 @@ int runHostedWindow(std::uint32_t window) {
         return refuseMissingWindow(window);
     }
     // Behind a locker's window a dialog would be unseen and block: messages go to stderr.
-    platform::setMessageBoxFunction(platform::detail::writeMessageLine);
+    platform::setMessageBoxFunction(platform::gtk::writeMessageLine);
     return veltarion::runHosted(window);
 }
 
@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
     veltarion::platform::posix::endOnTerminationSignals();
     veltarion::platform::x11::keepXErrorsNonFatal();
 
-    const HostedLaunch hosted = veltarion::platform::posix::parseHostedLaunch(
+    const HostedLaunch hosted = veltarion::parseHostedLaunch(
         std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc > 0 ? argc - 1 : 0)),
         std::getenv("XSCREENSAVER_WINDOW"));
     switch (hosted.kind) {
@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
     const veltarion::ScreensaverArgs args(commandLine.c_str());
     if (args.mode == veltarion::LaunchMode::Screensaver ||
         args.mode == veltarion::LaunchMode::None) {
-        veltarion::platform::posix::handOverToWaylandProgram(argv);
+        veltarion::handOverToWaylandProgram(argv);
     }
     if (args.mode == veltarion::LaunchMode::Preview && !windowExists(args.hostWindow)) {
         return refuseMissingWindow(args.hostWindow);

@@ -9,10 +9,10 @@
 #include "host/launcher.h"
 #include "host/screensaver_args.h"
 #include "host/window_system_check.h"
-#include "platform/linux/end_signals.h"
+#include "main/wayland/x11_handback.h"
+#include "platform/posix/end_signals.h"
 #include "platform/standard_error.h"
-#include "platform/wayland/compositor_watch.h"
-#include "platform/wayland/x11_handback.h"
+#include "platform/wayland/window_system/compositor_watch.h"
 
 int main(int argc, char** argv) {
     veltarion::platform::posix::endOnTerminationSignals();
@@ -27,18 +27,18 @@ int main(int argc, char** argv) {
         args.mode == veltarion::LaunchMode::Screensaver || args.mode == veltarion::LaunchMode::None;
     if (opensWindows) {
         namespace wayland = veltarion::platform::wayland;
-        using veltarion::platform::posix::CompositorAnswer;
+        using veltarion::platform::wayland::CompositorAnswer;
         // GLFW would wait for ever on a compositor that does not answer, and a message box
         // would too: there is nothing to show it on.
         if (wayland::watchCompositor() == CompositorAnswer::Silent) {
-            wayland::handBackToX11Program(argv, "the Wayland compositor does not answer");
+            veltarion::handBackToX11Program(argv, "the Wayland compositor does not answer");
             veltarion::platform::sayOnStandardError(
                 "the Wayland compositor does not answer, and no X server does: nothing to draw "
                 "on");
             return 0;
         }
         if (!veltarion::windowSystemCanDraw()) {
-            wayland::handBackToX11Program(
+            veltarion::handBackToX11Program(
                 argv, "the Wayland compositor cannot show this program's windows");
         }
     }

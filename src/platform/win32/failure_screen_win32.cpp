@@ -102,8 +102,9 @@ void systemFailureScreen(const FailureScreen& screen) {
             coverMonitorsInBlack();
             break;
         case FailureSurface::HostWindow:
-            closePreviewWindow();
-            showPreviewNotice(hostWindowFromNumber(screen.hostWindow), screen.line.c_str());
+            win32::closePreviewWindow();
+            win32::showPreviewNotice(win32::hostWindowFromNumber(screen.hostWindow),
+                                     screen.line.c_str());
             // As an ended preview does: the next one the host starts may take the marker.
             releaseInstanceMarkers();
             break;

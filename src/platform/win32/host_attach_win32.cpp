@@ -66,24 +66,24 @@ void followHostClientSize(HWND host, HWND preview) {
 }  // namespace
 
 GLFWwindow* attachToHostWindow(HostWindowHandle host) {
-    const HWND preview = createPreviewWindow(hostWindowFromNumber(host));
+    const HWND preview = createPreviewWindow(win32::hostWindowFromNumber(host));
     if (preview == nullptr) return nullptr;
     GLFWwindow* window = glfwAttachWin32Window(preview, nullptr);
     if (window == nullptr) {
         DestroyWindow(preview);
         return nullptr;
     }
-    gPreviewWindow = {hostWindowFromNumber(host), preview};
+    gPreviewWindow = {win32::hostWindowFromNumber(host), preview};
     return window;
 }
 
-void closePreviewWindow() {
+void win32::closePreviewWindow() {
     if (IsWindow(gPreviewWindow.preview) != FALSE) DestroyWindow(gPreviewWindow.preview);
     gPreviewWindow = {};
 }
 
 bool hostWindowUsable(HostWindowHandle host) {
-    const HWND hostWindow = hostWindowFromNumber(host);
+    const HWND hostWindow = win32::hostWindowFromNumber(host);
     // IsWindowEnabled is also false for a handle whose window has been destroyed.
     if (IsWindowEnabled(hostWindow) == FALSE) return false;
     if (hostWindow != gPreviewWindow.host) return true;

@@ -8,7 +8,7 @@
 
 #include "platform/platform.h"
 
-namespace veltarion::platform {
+namespace veltarion::platform::win32 {
 
 // Window handles cross between 32- and 64-bit processes as 32-bit values, and a 64-bit
 // process widens them by sign extension (0xFFFFFFFE is the handle -2, not 0xFFFFFFFE).
@@ -20,4 +20,4 @@ inline HWND hostWindowFromNumber(HostWindowHandle host) {
 // cannot draw shows its line in a window of its own instead, and leaves nothing behind.
 void closePreviewWindow();
 
-}  // namespace veltarion::platform
+}  // namespace veltarion::platform::win32

@@ -1,6 +1,6 @@
 #include "platform/win32/preview_notice_win32.h"
 
-namespace veltarion::platform {
+namespace veltarion::platform::win32 {
 namespace {
 
 // How often the host is looked at: a disabled host sends nothing to our child, and a host
@@ -98,4 +98,4 @@ void showPreviewNotice(HWND host, const char* line) {
     PeekMessageA(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
 }
 
-}  // namespace veltarion::platform
+}  // namespace veltarion::platform::win32

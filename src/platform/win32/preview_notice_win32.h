@@ -5,7 +5,7 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
-namespace veltarion::platform {
+namespace veltarion::platform::win32 {
 
 // The notice's window class; its window's text is the line, so a host (or a test) can read
 // it back.
@@ -17,4 +17,4 @@ inline constexpr const char* PreviewNoticeClassName = "VeltarionPreviewNotice";
 // once when the child cannot be made.
 void showPreviewNotice(HWND host, const char* line);
 
-}  // namespace veltarion::platform
+}  // namespace veltarion::platform::win32

@@ -24,7 +24,7 @@ bool drawsThroughWaylandEgl() {
 void chooseWindowSystem() {}
 
 std::optional<std::pair<int, int>> hostWindowClientSize(HostWindowHandle host) {
-    const HWND window = hostWindowFromNumber(host);
+    const HWND window = win32::hostWindowFromNumber(host);
     RECT client{};
     if (!IsWindow(window) || !GetClientRect(window, &client)) return std::nullopt;
     return std::pair{static_cast<int>(client.right - client.left),

@@ -19,9 +19,9 @@
 #include <gtest/gtest.h>
 #include <wayland-client.h>
 
-#include "platform/linux/compositor_round_trip.h"
+#include "platform/wayland/compositor_round_trip.h"
 
-namespace veltarion::platform::posix {
+namespace veltarion::platform::wayland {
 namespace {
 
 // Short: a stand-in that stays silent costs each test this long.
@@ -251,4 +251,4 @@ TEST_F(CompositorRoundTrip, SocketPathsAsLibwaylandFindsThem) {
 }
 
 }  // namespace
-}  // namespace veltarion::platform::posix
+}  // namespace veltarion::platform::wayland

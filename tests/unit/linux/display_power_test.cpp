@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/linux/continue_signal.h"
-#include "platform/linux/display_power_watch.h"
+#include "platform/posix/continue_signal.h"
+#include "platform/x11/window_system/display_power_watch.h"
 
 namespace veltarion::platform {
 namespace {

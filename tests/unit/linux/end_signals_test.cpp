@@ -10,7 +10,7 @@
 #include <pthread.h>
 #include <unistd.h>
 
-#include "platform/linux/end_signals.h"
+#include "platform/posix/end_signals.h"
 
 namespace veltarion::platform::posix {
 namespace {

@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/idle_hook_states.h"
+#include "idle_hook/idle_hook_states.h"
 
-namespace veltarion::platform {
+namespace veltarion::idle_hook {
 namespace {
 
 using Action = IdleHookAction;
@@ -174,4 +174,4 @@ TEST(IdleHookStates, CommandLine) {
 }
 
 }  // namespace
-}  // namespace veltarion::platform
+}  // namespace veltarion::idle_hook

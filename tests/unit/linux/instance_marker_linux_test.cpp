@@ -16,7 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "platform/linux/instance_marker_linux.h"
+#include "platform/posix/instance_marker_posix.h"
 #include "platform/platform.h"
 
 extern char** environ;

@@ -102,7 +102,7 @@ TEST(HostWindowNumber, BecomesTheHandleBySignExtension) {
         {0xFFFFFFFEu, -2},
     };
     for (const HandleCase& c : cases) {
-        EXPECT_EQ(reinterpret_cast<std::intptr_t>(platform::hostWindowFromNumber(c.number)),
+        EXPECT_EQ(reinterpret_cast<std::intptr_t>(platform::win32::hostWindowFromNumber(c.number)),
                   c.handle)
             << std::hex << c.number;
     }

@@ -87,8 +87,8 @@ TEST(PreviewNotice, CoversTheHostWithTheLineAndEndsAsAPreviewDoes) {
             const DWORD started = GetTickCount();
             HWND notice = nullptr;
             while (notice == nullptr && GetTickCount() - started < GiveUpMilliseconds) {
-                notice = FindWindowExA(host.window(), nullptr, platform::PreviewNoticeClassName,
-                                       nullptr);
+                notice = FindWindowExA(host.window(), nullptr,
+                                       platform::win32::PreviewNoticeClassName, nullptr);
                 Sleep(10);
             }
             if (notice != nullptr) {
@@ -106,15 +106,16 @@ TEST(PreviewNotice, CoversTheHostWithTheLineAndEndsAsAPreviewDoes) {
                 PostThreadMessageA(testThread, WM_QUIT, 0, 0);
             }
         });
-        platform::showPreviewNotice(host.window(), Line);
+        platform::win32::showPreviewNotice(host.window(), Line);
         ender.join();
         EXPECT_TRUE(found) << "no child window of ours in the host";
         EXPECT_FALSE(gaveUp) << "the notice did not end";
         EXPECT_EQ(text, Line);
         EXPECT_EQ(client.right, HostWidth);
         EXPECT_EQ(client.bottom, HostHeight);
-        EXPECT_EQ(FindWindowExA(host.window(), nullptr, platform::PreviewNoticeClassName, nullptr),
-                  nullptr)
+        EXPECT_EQ(
+            FindWindowExA(host.window(), nullptr, platform::win32::PreviewNoticeClassName, nullptr),
+            nullptr)
             << "the child outlived the preview";
     }
 }
@@ -122,10 +123,11 @@ TEST(PreviewNotice, CoversTheHostWithTheLineAndEndsAsAPreviewDoes) {
 TEST(PreviewNotice, AHostAlreadyDisabledOrGoneShowsNothing) {
     HostThread host;
     EnableWindow(host.window(), FALSE);
-    platform::showPreviewNotice(host.window(), Line);  // returns at once
-    EXPECT_EQ(FindWindowExA(host.window(), nullptr, platform::PreviewNoticeClassName, nullptr),
-              nullptr);
-    platform::showPreviewNotice(nullptr, Line);
+    platform::win32::showPreviewNotice(host.window(), Line);  // returns at once
+    EXPECT_EQ(
+        FindWindowExA(host.window(), nullptr, platform::win32::PreviewNoticeClassName, nullptr),
+        nullptr);
+    platform::win32::showPreviewNotice(nullptr, Line);
 }
 
 }  // namespace
