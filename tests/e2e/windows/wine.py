@@ -1,8 +1,12 @@
 """Running programs of the windows build under Wine on this machine.
 
-One Wine prefix per build tree (BUILD/wineprefix), created on first use with wineboot, with
-the Mono and Gecko installers switched off so creation never waits on a prompt. Named kernel
-objects live per prefix, so callers that run side by side must use different prefixes.
+One Wine prefix per build tree (BUILD/wineprefix), created on first use, with the Mono and
+Gecko installers switched off so creation never waits on a prompt. Named kernel objects live
+per prefix, so callers that run side by side must use different prefixes.
+
+wineboot runs once per kind of Windows, into a template (build/wine-templates); each prefix is
+a copy of it in which Windows' own programs and libraries (1.3 GB of them, never written) are
+hard links, and everything Wine writes in place (the registry, .ini files) is copied.
 
 The loader is chosen by the program's architecture: 32-bit programs need the 32-bit Wine
 loader, which only starts where the kernel can execute 32-bit Linux programs; 64-bit programs
@@ -12,6 +16,7 @@ use the 64-bit loader.
 import contextlib
 import fcntl
 import os
+import shutil
 import struct
 import subprocess
 from pathlib import Path
@@ -21,6 +26,13 @@ WINE64 = "/usr/lib/wine/wine64"
 WINESERVER = "/usr/lib/wine/wineserver"
 
 PE_MACHINES = {0x014C: "i386", 0x8664: "x86_64"}
+
+TEMPLATES = Path(os.environ.get("VELTARION_BUILD", Path(__file__).resolve().parents[3] / "build")
+                 ) / "wine-templates"
+
+# Smaller files are copied: among them every file Wine rewrites in place.
+SMALLEST_LINKED_BYTES = 64 * 1024
+ALWAYS_COPIED_SUFFIXES = (".reg", ".ini", ".log")
 
 
 class CannotRun(RuntimeError):
@@ -110,12 +122,35 @@ class WinePrefix:
         env.update({key: str(value) for key, value in extra.items()})
         return env
 
-    def ensure(self, env, timeout=300):
-        """Creates the prefix once; later calls (and other processes) find it made."""
+    @contextlib.contextmanager
+    def _locked(self):
+        """Held while the prefix is made, by whichever process makes it."""
         self.path.parent.mkdir(parents=True, exist_ok=True)
         with open(self.path.parent / (self.path.name + ".lock"), "w") as lock:
             fcntl.flock(lock, fcntl.LOCK_EX)
-            if (self.path / "system.reg").exists():
+            yield
+
+    def made(self):
+        return (self.path / "system.reg").exists()
+
+    def ensure(self, env, timeout=300):
+        """Creates the prefix once; later calls (and other processes) find it made."""
+        with self._locked():
+            if self.made():
+                return
+            template = WinePrefix(TEMPLATES / f"win{self.windows_bits}", self.windows_bits)
+            template._boot(dict(env, WINEPREFIX=str(template.path)), timeout)
+            # Copied aside and renamed, so that a copy cut short is never taken for a prefix.
+            partial = self.path.with_name(self.path.name + ".partial")
+            shutil.rmtree(partial, ignore_errors=True)
+            shutil.copytree(template.path, partial, symlinks=True, copy_function=_link_or_copy,
+                            ignore=_server_folder_name)
+            shutil.rmtree(self.path, ignore_errors=True)
+            partial.rename(self.path)
+
+    def _boot(self, env, timeout):
+        with self._locked():
+            if self.made():
                 return
             loader = WINE64 if os.access(WINE64, os.X_OK) else WINE32
             if self.windows_bits == 32:
@@ -123,7 +158,7 @@ class WinePrefix:
             subprocess.run([loader, "wineboot", "-i"], env=env, stdout=subprocess.DEVNULL,
                            stderr=subprocess.DEVNULL, timeout=timeout, check=False)
             self.wait_idle(env, timeout)
-            if not (self.path / "system.reg").exists():
+            if not self.made():
                 raise CannotRun(f"wineboot did not create the Wine prefix {self.path}")
 
     @staticmethod
@@ -147,6 +182,20 @@ class WinePrefix:
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         # A program started while the old server is still going away can hang on it.
         WinePrefix.wait_idle(env)
+
+
+def _server_folder_name(folder, names):
+    """Debian's Wine names the prefix's server folder in /tmp in the file "wineserver"; each
+    prefix makes its own on first use, so that no two servers share one."""
+    return ["wineserver"] if "system.reg" in names else []
+
+
+def _link_or_copy(source, destination):
+    if (os.path.getsize(source) >= SMALLEST_LINKED_BYTES
+            and not source.endswith(ALWAYS_COPIED_SUFFIXES)):
+        os.link(source, destination)
+    else:
+        shutil.copy2(source, destination)
 
 
 @contextlib.contextmanager
