@@ -18,7 +18,7 @@ namespace {
 void setupScenes(const ScreensaverApp& app) {
     setDrawnWindowCount(1 + static_cast<int>(app.otherWindows.size()));
     setupScene();
-    for (const auto& other : app.otherWindows) setupMonitorWindowScene(*other, app.window);
+    for (const auto& other : app.otherWindows) setupMonitorWindowScene(*other, app.primary);
 }
 
 void drawCurrentScene(float seconds) {
@@ -35,15 +35,13 @@ bool drawOtherWindows(const ScreensaverApp& app, float seconds) {
     bool drawn = false;
     for (const auto& other : app.otherWindows) {
         if (!platform::windowCanBeSeen(other->window)) continue;
-        glfwMakeContextCurrent(other->window);
-        makeSceneCurrent(other->scene);
+        makeWindowCurrent(*other);
         drawCurrentScene(seconds);
         glfwSwapBuffers(other->window);
         finishDrawingForMeasurements();
         drawn = true;
     }
-    glfwMakeContextCurrent(app.window);
-    makeSceneCurrent(firstScene());
+    makeWindowCurrent(app.primary);
     return drawn;
 }
 

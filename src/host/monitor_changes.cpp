@@ -20,38 +20,35 @@ namespace veltarion {
 
 namespace {
 
-bool& monitorsChanged() {
-    static bool changed = false;
-    return changed;
-}
+// What following the monitors keeps from one pass of the loop to the next.
+struct MonitorFollowing {
+    // Only full screen follows the monitors: a preview or a hosted copy draws into its host's
+    // window wherever that is.
+    bool watching = false;
+    // Noted by GLFW's monitor callback, acted on after the event poll.
+    bool connectedOrDisconnected = false;
+    MonitorLayoutWatch layout{&currentMonitorLayout, &glfwGetTime};
+};
 
-MonitorLayoutWatch& layoutWatch() {
-    static MonitorLayoutWatch watch(&currentMonitorLayout, &glfwGetTime);
-    return watch;
-}
-
-// Only full screen follows the monitors: a preview or a hosted copy draws into its host's
-// window wherever that is.
-bool& watching() {
-    static bool watched = false;
-    return watched;
+MonitorFollowing& following() {
+    static MonitorFollowing state;
+    return state;
 }
 
 // Runs inside the event poll, where a disconnected monitor is about to be freed: only notes.
 void onMonitorEvent(GLFWmonitor* /*monitor*/, int /*event*/) {
-    monitorsChanged() = true;
+    following().connectedOrDisconnected = true;
 }
 
-using WindowList = std::vector<std::unique_ptr<MonitorWindow>>;
+using WindowList = std::vector<std::unique_ptr<ScreensaverWindow>>;
 
 void closeOtherWindow(ScreensaverApp& app, WindowList::iterator closing) {
-    glfwMakeContextCurrent((*closing)->window);
+    makeWindowCurrent(**closing);
     removeScene((*closing)->scene);
     platform::forgetWindow((*closing)->window);
     glfwDestroyWindow((*closing)->window);
     app.otherWindows.erase(closing);
-    glfwMakeContextCurrent(app.window);
-    makeSceneCurrent(firstScene());
+    makeWindowCurrent(app.primary);
 }
 
 // The monitors and windows as GLFW has them. GLFW takes a window out of full screen when its
@@ -100,7 +97,7 @@ class GlfwDesk final : public MonitorDesk {
         app_.otherWindows.push_back(std::move(opened));
         // Counted before its scene is built: the scene decides from its own drawing's cost.
         setDrawnWindowCount(1 + static_cast<int>(app_.otherWindows.size()));
-        setupMonitorWindowScene(*app_.otherWindows.back(), app_.window);
+        setupMonitorWindowScene(*app_.otherWindows.back(), app_.primary);
     }
     void hidePrimary() override { glfwHideWindow(app_.window); }
     // X11 and Win32 show a hidden window when it takes a monitor. A hidden Wayland window
@@ -127,31 +124,30 @@ class GlfwDesk final : public MonitorDesk {
 
 void watchMonitorChanges() {
     glfwSetMonitorCallback(onMonitorEvent);
-    layoutWatch().remember();
-    watching() = true;
+    following().layout.remember();
+    following().watching = true;
 }
 
 void followMonitorChanges(ScreensaverApp& app) {
-    if (!watching()) return;
-    const bool connectedOrDisconnected = std::exchange(monitorsChanged(), false);
-    if (!layoutWatch().changed() && !connectedOrDisconnected) return;
+    MonitorFollowing& state = following();
+    if (!state.watching) return;
+    const bool connectedOrDisconnected = std::exchange(state.connectedOrDisconnected, false);
+    if (!state.layout.changed() && !connectedOrDisconnected) return;
     GlfwDesk desk(app);
     followMonitors(desk);
     // What the windows themselves changed (a video mode taken) is no change to follow. A
     // primary window left without a monitor tries again at the next change.
-    layoutWatch().remember();
+    state.layout.remember();
     setDrawnWindowCount(1 + static_cast<int>(app.otherWindows.size()));
     // A window that has just taken a monitor may have asked to keep the display lit.
     platform::followPowerSettings();
 }
 
-void setupMonitorWindowScene(MonitorWindow& window, GLFWwindow* primary) {
-    window.scene = addScene(&window.size);
-    glfwMakeContextCurrent(window.window);
-    makeSceneCurrent(window.scene);
+void setupMonitorWindowScene(ScreensaverWindow& window, const ScreensaverWindow& primary) {
+    window.scene = addScene(window.size);
+    makeWindowCurrent(window);
     setupScene();
-    glfwMakeContextCurrent(primary);
-    makeSceneCurrent(firstScene());
+    makeWindowCurrent(primary);
 }
 
 }  // namespace veltarion

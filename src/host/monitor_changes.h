@@ -1,12 +1,10 @@
 // Monitors connected, disconnected, moved or mirrored while the screensaver runs full screen.
 #pragma once
 
-struct GLFWwindow;
-
 namespace veltarion {
 
 class ScreensaverApp;
-struct MonitorWindow;
+class ScreensaverWindow;
 
 // From now on GLFW's monitor events are noted, and the monitor layout as it is now is the
 // one later readings are compared with; followMonitorChanges acts on both.
@@ -21,8 +19,8 @@ void watchMonitorChanges();
 // afterwards.
 void followMonitorChanges(ScreensaverApp& app);
 
-// Builds the scene of a window on another monitor with that window's context current, then
-// makes the primary window's context and scene current again.
-void setupMonitorWindowScene(MonitorWindow& window, GLFWwindow* primary);
+// Builds the scene of a window on another monitor with that window current, then makes the
+// primary window current again.
+void setupMonitorWindowScene(ScreensaverWindow& window, const ScreensaverWindow& primary);
 
 }  // namespace veltarion

@@ -18,7 +18,7 @@ namespace {
 // refresh, N monitors would show N times fewer frames.
 constexpr int OtherWindowSwapInterval = 0;
 
-std::unique_ptr<MonitorWindow> openMonitorWindow(GLFWmonitor* monitor, GLFWwindow* primary) {
+std::unique_ptr<ScreensaverWindow> openMonitorWindow(GLFWmonitor* monitor, GLFWwindow* primary) {
     // A monitor that cannot be used is left as it is; the flight goes on on the others.
     GLFWwindow* window = nullptr;
     {
@@ -32,9 +32,9 @@ std::unique_ptr<MonitorWindow> openMonitorWindow(GLFWmonitor* monitor, GLFWwindo
     }
     if (window == nullptr) return nullptr;
 
-    auto opened = std::make_unique<MonitorWindow>();
+    auto opened = std::make_unique<ScreensaverWindow>();
     opened->window = window;
-    glfwSetWindowUserPointer(window, &opened->size);
+    glfwSetWindowUserPointer(window, opened->size);
     installWindowCallbacks(window, true);
     glfwMakeContextCurrent(window);
     setWindowIcon(window);
@@ -44,14 +44,14 @@ std::unique_ptr<MonitorWindow> openMonitorWindow(GLFWmonitor* monitor, GLFWwindo
 
 }  // namespace
 
-std::unique_ptr<MonitorWindow> openWindowOnMonitor(GLFWmonitor* monitor, GLFWwindow* primary) {
+std::unique_ptr<ScreensaverWindow> openWindowOnMonitor(GLFWmonitor* monitor, GLFWwindow* primary) {
     auto opened = openMonitorWindow(monitor, primary);
     glfwMakeContextCurrent(primary);
     return opened;
 }
 
-std::vector<std::unique_ptr<MonitorWindow>> openOtherMonitorWindows(GLFWwindow* primary) {
-    std::vector<std::unique_ptr<MonitorWindow>> opened;
+std::vector<std::unique_ptr<ScreensaverWindow>> openOtherMonitorWindows(GLFWwindow* primary) {
+    std::vector<std::unique_ptr<ScreensaverWindow>> opened;
     std::vector<GLFWmonitor*> shown{glfwGetPrimaryMonitor()};
     int count = 0;
     GLFWmonitor** monitors = glfwGetMonitors(&count);

@@ -5,22 +5,12 @@
 #include <memory>
 #include <vector>
 
-#include "scene/window_size.h"
+#include "host/screensaver_window.h"
 
 struct GLFWmonitor;
 struct GLFWwindow;
 
 namespace veltarion {
-
-struct SceneVariables;
-
-struct MonitorWindow {
-    GLFWwindow* window = nullptr;
-    // What its frames are drawn at, in pixels; written by its framebuffer-size callback.
-    WindowSize size;
-    // Its scene, once the main loop has made it.
-    SceneVariables* scene = nullptr;
-};
 
 // With the primary window's context current and the OpenGL entry points loaded: opens one
 // full-screen window titled "Veltarion" on every other monitor that no window shows yet (the
@@ -29,9 +19,9 @@ struct MonitorWindow {
 // wait for the display: the primary's swap alone paces the loop. A monitor without a usable video
 // mode (isUsableVideoMode), or whose window cannot be opened, is skipped without a message. Leaves
 // the primary's context current.
-std::vector<std::unique_ptr<MonitorWindow>> openOtherMonitorWindows(GLFWwindow* primary);
+std::vector<std::unique_ptr<ScreensaverWindow>> openOtherMonitorWindows(GLFWwindow* primary);
 
 // One such window on `monitor`, later in the run; null when it cannot be opened.
-std::unique_ptr<MonitorWindow> openWindowOnMonitor(GLFWmonitor* monitor, GLFWwindow* primary);
+std::unique_ptr<ScreensaverWindow> openWindowOnMonitor(GLFWmonitor* monitor, GLFWwindow* primary);
 
 }  // namespace veltarion

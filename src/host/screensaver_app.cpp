@@ -6,10 +6,12 @@
 #include "gl/entry_points.h"
 #include "gl/gl_loader.h"
 #include "host/monitor_changes.h"
+#include "host/monitor_windows.h"
 #include "host/window_callbacks.h"
 #include "host/window_hints.h"
 #include "host/window_setup.h"
 #include "platform/platform.h"
+#include "scene/scene.h"
 #include "scene/window_size.h"
 
 namespace veltarion {
@@ -31,6 +33,8 @@ int primarySwapInterval() {
 }  // namespace
 
 ScreensaverApp::ScreensaverApp(const ScreensaverArgs* launchArgs) : args(launchArgs) {
+    primary.size = &gWindowSize;
+    primary.scene = firstScene();
     platform::setFailureSurface(drawsIntoHostWindow(args->mode)
                                     ? platform::FailureSurface::HostWindow
                                     : platform::FailureSurface::EveryMonitor,

@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "host/monitor_windows.h"
 #include "host/screensaver_args.h"
+#include "host/screensaver_window.h"
 
 struct GLFWwindow;
 
@@ -18,11 +18,15 @@ class ScreensaverApp {
     // the fixed OpenGL state. On failure it shows why and ends the process with code 0.
     explicit ScreensaverApp(const ScreensaverArgs* launchArgs);
 
-    // Never null once the constructor has returned (unless a test replaced process exit).
-    GLFWwindow* window = nullptr;
+    // The full-screen window on the primary monitor, or the one in the host's window: drawn
+    // at gWindowSize, with the first scene.
+    ScreensaverWindow primary;
+    // The primary window's handle; never null once the constructor has returned (unless a
+    // test replaced process exit).
+    GLFWwindow*& window = primary.window;
     const ScreensaverArgs* args = nullptr;
     // Full screen: one window on every other monitor that could be opened.
-    std::vector<std::unique_ptr<MonitorWindow>> otherWindows;
+    std::vector<std::unique_ptr<ScreensaverWindow>> otherWindows;
 
   private:
     bool decideWindowSize();

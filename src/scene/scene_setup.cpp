@@ -1,5 +1,6 @@
-// Builds a window's cloud scene once: timer, sky program, scene state, camera, noise texture,
-// sky drawable, off-screen target and the uniform locations the frame sets itself.
+// Builds a window's cloud scene once: sky program, scene state, camera, noise texture, sky
+// drawable, off-screen target, the uniform locations the frame sets itself, and the
+// resolution decision with its timers.
 #include <memory>
 
 #include "resources/resource_ids.h"
@@ -40,10 +41,6 @@ void setupScene() {
     SceneVariables& scene = mutableSceneVariables();
     releaseScene(scene);
 
-    scene.frameStatistics = frameClock() != nullptr
-                                ? std::make_unique<FrameStatistics>(frameClock())
-                                : std::make_unique<FrameStatistics>();
-    scene.drawingCost = std::make_unique<DrawingCostMeter>(frameClock());
     scene.sceneState = std::make_unique<SceneState>(0.0f);
     scene.camera = std::make_unique<Camera>(0.0f, 0.0f, CameraDistance);
     scene.camera->pitch(CameraPitchDegrees);
@@ -74,7 +71,8 @@ void setupScene() {
     scene.cloudsTextureSizeLocation = skyUniformLocation(scene, "cloudsTextureSize");
     scene.renderModeLocation = skyUniformLocation(scene, "renderMode");
 
-    startMeasuring(scene, *scene.windowSize);
+    scene.resolution = std::make_unique<ResolutionDecision>(
+        scene.number, frameClock(), target.complete, *scene.windowSize, severalWindowsDrawn());
 }
 
 void setSceneTime(float seconds) {
@@ -84,11 +82,7 @@ void setSceneTime(float seconds) {
 
 void forceResolution(ResolutionMode mode, int cloudsTextureSize) {
     SceneVariables& scene = mutableSceneVariables();
-    scene.resolutionMode = mode;
-    scene.cloudsTextureSize = cloudsTextureSize;
-    scene.resolutionDecided = true;
-    scene.measuredWidth = scene.windowSize->width;
-    scene.measuredHeight = scene.windowSize->height;
+    scene.resolution->force(mode, cloudsTextureSize, *scene.windowSize);
 }
 
 }  // namespace veltarion

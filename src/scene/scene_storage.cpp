@@ -78,23 +78,21 @@ bool severalWindowsDrawn() {
 }
 
 void interruptFrameMeasurements() {
-    for (const auto& scene : scenes().all) {
-        if (scene->frameStatistics) scene->frameStatistics->interrupt();
-        if (scene->drawingCost) scene->drawingCost->interrupt();
-    }
+    for (const auto& scene : scenes().all)
+        if (scene->resolution) scene->resolution->interrupt();
 }
 
 bool anySceneMeasuring() {
     const auto& all = scenes().all;
     return std::any_of(all.begin(), all.end(), [](const auto& scene) {
-        return scene->drawingCost && !scene->resolutionDecided;
+        return scene->resolution && !scene->resolution->resolutionDecided();
     });
 }
 
 void finishDrawingForMeasurements() {
     const auto& all = scenes().all;
     const bool measuring = std::any_of(all.begin(), all.end(), [](const auto& scene) {
-        return scene->drawingCost && scene->decidesFromDrawingCost && !scene->resolutionDecided;
+        return scene->resolution && scene->resolution->measuresDrawingCost();
     });
     if (measuring) gl::glFinish();
 }

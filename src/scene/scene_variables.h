@@ -11,9 +11,7 @@
 #include "math/camera.h"
 #include "render/bitmap_texture.h"
 #include "render/program_registry.h"
-#include "scene/drawing_cost.h"
-#include "scene/frame_statistics.h"
-#include "scene/resolution_mode.h"
+#include "scene/resolution_decision.h"
 #include "scene/square_copy_pass.h"
 #include "scene/window_size.h"
 
@@ -22,12 +20,9 @@ namespace veltarion {
 struct SceneVariables {
     // The window the frames are drawn for; gWindowSize for the first scene.
     const WindowSize* windowSize = &gWindowSize;
-    std::unique_ptr<FrameStatistics> frameStatistics;
-    // Read instead of the frame statistics while several windows share the loop.
-    std::unique_ptr<DrawingCostMeter> drawingCost;
-    // Set when the scene starts measuring while several windows share the loop; kept until it
-    // measures again.
-    bool decidesFromDrawingCost = false;
+    // Its resolution decision, with the frame statistics and the drawing cost it reads: its
+    // resolutionMode, cloudsTextureSize and resolutionDecided say how the next frame is drawn.
+    std::unique_ptr<ResolutionDecision> resolution;
     // Shared by the scenes of windows whose contexts share objects, as are the sky's buffers.
     std::shared_ptr<ProgramRegistry> programRegistry;
     std::unique_ptr<SceneState> sceneState;
@@ -46,18 +41,9 @@ struct SceneVariables {
     GLint cloudsTextureLocation = -1;
     GLint cloudsTextureSizeLocation = -1;
     GLint renderModeLocation = -1;
-    ResolutionMode resolutionMode = ResolutionMode::Full;
-    int cloudsTextureSize = MaxCloudsTextureSize;
-    bool resolutionDecided = false;
-    // The window size the decision is measured (or was made) for; another size opens it again.
-    int measuredWidth = 0;
-    int measuredHeight = 0;
     // Counts the windows' scenes from 1 (the first one) in the order they were added, for
     // the diagnostic lines (platform::writeDiagnostic).
     int number = 1;
-    // Sum of the frame periods after the warm-up, drawn back to back, that the decision has
-    // seen so far.
-    float decisionPeriodsTotalMs = 0.0f;
 };
 
 // The current scene.
@@ -74,10 +60,8 @@ void forceResolution(ResolutionMode mode, int cloudsTextureSize);
 // to the band the copy reads; false (the default) goes back to the band. For comparing the
 // two: the window's pixels are the same either way.
 void marchWholeSquare(bool whole);
-// With true, a scene decides its resolution only once it has every sample of the full count,
-// as it did before it decided as soon as the samples settle the choice; false (the default)
-// goes back to deciding early. For comparing the two: the choice is the same either way.
-void decideOnlyFromTheFullCount(bool onlyFullCount);
+// decideOnlyFromTheFullCount (scene/resolution_decision.h) compares the early decision with
+// the one from the full count.
 // Releases every scene's objects (their buffer names are deleted through the current OpenGL
 // table) and the added scenes; the first scene is current again. The running screensaver
 // keeps its scenes until the process ends.

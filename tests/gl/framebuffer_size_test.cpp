@@ -108,15 +108,15 @@ TEST_F(FramebufferSizeTest, ViewportBandAndDecisionCountTheFramebuffersPixelsAtE
                                                 static_cast<float>(scaled.pixelsHeight));
 
         for (int frame = 2; frame <= FramesToDecide; ++frame) scene.frameAfter(SlowFramePeriodMs);
-        ASSERT_TRUE(sceneVariables().resolutionDecided);
-        EXPECT_EQ(sceneVariables().resolutionMode, scaled.decided);
+        ASSERT_TRUE(sceneVariables().resolution->resolutionDecided());
+        EXPECT_EQ(sceneVariables().resolution->resolutionMode(), scaled.decided);
         draws = scene.frameAfter(SlowFramePeriodMs);
         if (scaled.decided == ResolutionMode::Full) {
             ASSERT_EQ(draws.size(), 1u);
             expectViewport(draws[0], scaled.pixelsWidth, scaled.pixelsHeight);
             continue;
         }
-        ASSERT_EQ(sceneVariables().cloudsTextureSize, SlowFrameSquare);
+        ASSERT_EQ(sceneVariables().resolution->cloudsTextureSize(), SlowFrameSquare);
         // Pass 1 marches the band a 16:9 window reads, the middle 9/16 of the square's rows;
         // pass 2 covers every pixel.
         ASSERT_EQ(draws.size(), 2u);

@@ -175,7 +175,7 @@ struct DecisionCase {
 // the number of the frame that decided, 0 when none did within 40 frames.
 int framesUntilDecided(SceneFixture& fixture, const std::vector<double>& periodsMs) {
     fixture.frameAfter(0.0);
-    if (sceneVariables().resolutionDecided) return 1;
+    if (sceneVariables().resolution->resolutionDecided()) return 1;
     int frame = 1;
     for (std::size_t next = 0; frame < 40; next = std::min(next + 1, periodsMs.size() - 1)) {
         if (periodsMs[next] == Hidden) {
@@ -186,7 +186,7 @@ int framesUntilDecided(SceneFixture& fixture, const std::vector<double>& periods
         }
         ++frame;
         EXPECT_FALSE(fakes::drewOffscreen(fixture.frameAfter(periodsMs[next]))) << frame;
-        if (sceneVariables().resolutionDecided) return frame;
+        if (sceneVariables().resolution->resolutionDecided()) return frame;
     }
     return 0;
 }
@@ -261,8 +261,8 @@ TEST(FrameRenderingTest, DecidesOnceTheChoiceIsSettledAndChoosesAsTheFullCountWo
                 EXPECT_EQ(decidingFrame, c.decidingFrame);
             }
             EXPECT_NE(decidingFrame, 0);
-            chosen[onlyFullCount] = {sceneVariables().resolutionMode,
-                                     sceneVariables().cloudsTextureSize};
+            chosen[onlyFullCount] = {sceneVariables().resolution->resolutionMode(),
+                                     sceneVariables().resolution->cloudsTextureSize()};
             // The frame after the deciding one is the first drawn with the choice.
             const std::vector<DrawState> next = fixture.frameAfter(c.periodsMs.back());
             EXPECT_EQ(fakes::drewOffscreen(next), c.mode == ResolutionMode::Small);
@@ -313,7 +313,7 @@ TEST(FrameRenderingTest, APauseIsLeftOutAndTheDecisionWaitsForTenPeriodsBackToBa
         setupScene();
         fixture.frameAfter(0.0);  // starts the clock
         for (int period = 0; period < c.periodsBefore; ++period) fixture.frameAfter(c.periodMs);
-        ASSERT_FALSE(sceneVariables().resolutionDecided);
+        ASSERT_FALSE(sceneVariables().resolution->resolutionDecided());
 
         if (c.pause == Pause::OfDrawing) interruptFrameMeasurements();
         fakes::sceneClockSeconds() += PauseMs / 1000.0;
@@ -321,12 +321,12 @@ TEST(FrameRenderingTest, APauseIsLeftOutAndTheDecisionWaitsForTenPeriodsBackToBa
 
         for (int frame = 1; frame < c.framesToDecide; ++frame) {
             fixture.frameAfter(c.periodMs);
-            EXPECT_FALSE(sceneVariables().resolutionDecided) << frame;
+            EXPECT_FALSE(sceneVariables().resolution->resolutionDecided()) << frame;
         }
         fixture.frameAfter(c.periodMs);
-        EXPECT_TRUE(sceneVariables().resolutionDecided);
-        EXPECT_EQ(sceneVariables().resolutionMode, c.mode);
-        EXPECT_EQ(sceneVariables().cloudsTextureSize, c.size);
+        EXPECT_TRUE(sceneVariables().resolution->resolutionDecided());
+        EXPECT_EQ(sceneVariables().resolution->resolutionMode(), c.mode);
+        EXPECT_EQ(sceneVariables().resolution->cloudsTextureSize(), c.size);
     }
 }
 
@@ -334,10 +334,10 @@ TEST(FrameRenderingTest, TheDecisionIsNeverReopened) {
     SceneFixture fixture(640, 480);  // room for the 256 and 512 squares
     setupScene();
     for (int frame = 1; frame <= 12; ++frame) fixture.frameAfter(10.0);
-    ASSERT_TRUE(sceneVariables().resolutionDecided);
+    ASSERT_TRUE(sceneVariables().resolution->resolutionDecided());
     // The machine turns slow: the average would now call for the smallest square.
     for (int frame = 13; frame <= 40; ++frame) fixture.frameAfter(1000.0);
-    EXPECT_EQ(sceneVariables().resolutionMode, ResolutionMode::Full);
+    EXPECT_EQ(sceneVariables().resolution->resolutionMode(), ResolutionMode::Full);
 }
 
 TEST(FrameRenderingTest, AnIncompleteTargetKeepsASlowMachineAtFullResolution) {
@@ -345,8 +345,8 @@ TEST(FrameRenderingTest, AnIncompleteTargetKeepsASlowMachineAtFullResolution) {
     fixture.recorder.setFramebufferStatus(GL_FRAMEBUFFER_INCOMPLETE_MISSING_ATTACHMENT);
     setupScene();
     for (int frame = 1; frame <= 12; ++frame) fixture.frameAfter(200.0);
-    EXPECT_TRUE(sceneVariables().resolutionDecided);
-    EXPECT_EQ(sceneVariables().resolutionMode, ResolutionMode::Full);
+    EXPECT_TRUE(sceneVariables().resolution->resolutionDecided());
+    EXPECT_EQ(sceneVariables().resolution->resolutionMode(), ResolutionMode::Full);
     EXPECT_FALSE(fakes::drewOffscreen(fixture.frameAfter(200.0)));
 }
 
@@ -354,14 +354,14 @@ TEST(FrameRenderingTest, AWindowOfAnotherSizeMeasuresAgainAndDecidesForThatSize)
     SceneFixture fixture(640, 480);  // room for the 256 and 512 squares
     setupScene();
     for (int frame = 1; frame <= 12; ++frame) fixture.frameAfter(80.0);
-    ASSERT_EQ(sceneVariables().resolutionMode, ResolutionMode::Small);
-    ASSERT_EQ(sceneVariables().cloudsTextureSize, 512);
+    ASSERT_EQ(sceneVariables().resolution->resolutionMode(), ResolutionMode::Small);
+    ASSERT_EQ(sceneVariables().resolution->cloudsTextureSize(), 512);
 
     // Moved onto a small monitor, where the 512 square would have more pixels than the window:
     // the frames after the change are drawn at full resolution, as at the start, and measured.
     gWindowSize.set(400, 300);
     std::vector<DrawState> draws = fixture.frameAfter(150.0);
-    EXPECT_FALSE(sceneVariables().resolutionDecided);
+    EXPECT_FALSE(sceneVariables().resolution->resolutionDecided());
     ASSERT_EQ(draws.size(), 1u);
     expectViewport(draws[0], 400, 300);
     EXPECT_EQ(sceneVariables().camera->projection().elements,
@@ -369,25 +369,25 @@ TEST(FrameRenderingTest, AWindowOfAnotherSizeMeasuresAgainAndDecidesForThatSize)
     // After the warm-up, seven periods of 150 ms sum past 1000 ms: the 256 square is settled.
     for (int frame = 2; frame <= 8; ++frame) {
         EXPECT_FALSE(fakes::drewOffscreen(fixture.frameAfter(150.0))) << frame;
-        EXPECT_FALSE(sceneVariables().resolutionDecided) << frame;
+        EXPECT_FALSE(sceneVariables().resolution->resolutionDecided()) << frame;
     }
     fixture.frameAfter(150.0);
-    ASSERT_TRUE(sceneVariables().resolutionDecided);
-    EXPECT_EQ(sceneVariables().resolutionMode, ResolutionMode::Small);
-    EXPECT_EQ(sceneVariables().cloudsTextureSize, 256);
+    ASSERT_TRUE(sceneVariables().resolution->resolutionDecided());
+    EXPECT_EQ(sceneVariables().resolution->resolutionMode(), ResolutionMode::Small);
+    EXPECT_EQ(sceneVariables().resolution->cloudsTextureSize(), 256);
 
     // A size that changes during the measurement starts it over; the same size keeps it.
     gWindowSize.set(1920, 1080);
     for (int frame = 1; frame <= 5; ++frame) fixture.frameAfter(30.0);
     gWindowSize.set(2560, 1080);
     for (int frame = 1; frame <= 11; ++frame) fixture.frameAfter(60.0);
-    EXPECT_FALSE(sceneVariables().resolutionDecided);
+    EXPECT_FALSE(sceneVariables().resolution->resolutionDecided());
     fixture.frameAfter(60.0);
-    ASSERT_TRUE(sceneVariables().resolutionDecided);
-    EXPECT_EQ(sceneVariables().cloudsTextureSize, 512);
+    ASSERT_TRUE(sceneVariables().resolution->resolutionDecided());
+    EXPECT_EQ(sceneVariables().resolution->cloudsTextureSize(), 512);
     for (int frame = 1; frame <= 20; ++frame) fixture.frameAfter(5.0);
-    EXPECT_EQ(sceneVariables().resolutionMode, ResolutionMode::Small);
-    EXPECT_EQ(sceneVariables().cloudsTextureSize, 512);
+    EXPECT_EQ(sceneVariables().resolution->resolutionMode(), ResolutionMode::Small);
+    EXPECT_EQ(sceneVariables().resolution->cloudsTextureSize(), 512);
 }
 
 }  // namespace

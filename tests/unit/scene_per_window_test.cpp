@@ -69,8 +69,8 @@ TEST(ScenePerWindowTest, ALaterSceneMakesItsOwnProgramsBuffersAndTargetAndShares
     // Its own records: scene state, camera, statistics, decision.
     EXPECT_NE(other->sceneState.get(), first.sceneState.get());
     EXPECT_NE(other->camera.get(), first.camera.get());
-    EXPECT_NE(other->frameStatistics.get(), first.frameStatistics.get());
-    EXPECT_FALSE(other->resolutionDecided);
+    EXPECT_NE(&other->resolution->frameStatistics(), &first.resolution->frameStatistics());
+    EXPECT_FALSE(other->resolution->resolutionDecided());
     EXPECT_EQ(other->renderModeLocation, first.renderModeLocation);
     EXPECT_EQ(other->windowSize, &otherSize);
     EXPECT_EQ(first.windowSize, &gWindowSize);
@@ -88,9 +88,9 @@ TEST(ScenePerWindowTest, EachSceneDrawsAtItsWindowsSizeAndDecidesFromItsOwnFrame
     makeSceneCurrent(other);
     for (int frame = 1; frame <= 15; ++frame) fixture.frameAfter(300.0);
 
-    EXPECT_EQ(firstScene()->resolutionMode, ResolutionMode::Full);
-    EXPECT_EQ(other->resolutionMode, ResolutionMode::Small);
-    EXPECT_EQ(other->cloudsTextureSize, 256);
+    EXPECT_EQ(firstScene()->resolution->resolutionMode(), ResolutionMode::Full);
+    EXPECT_EQ(other->resolution->resolutionMode(), ResolutionMode::Small);
+    EXPECT_EQ(other->resolution->cloudsTextureSize(), 256);
 
     makeSceneCurrent(firstScene());
     const std::vector<fakes::DrawState> firstDraws = fixture.frameAfter(5.0);
@@ -148,8 +148,8 @@ class LoopModel {
     }
 
     static ResolutionChoice choiceOf(const SceneVariables& scene) {
-        EXPECT_TRUE(scene.resolutionDecided);
-        return {scene.resolutionMode, scene.cloudsTextureSize};
+        EXPECT_TRUE(scene.resolution->resolutionDecided());
+        return {scene.resolution->resolutionMode(), scene.resolution->cloudsTextureSize()};
     }
     ResolutionChoice first() const { return choiceOf(*firstScene()); }
     ResolutionChoice other() const { return choiceOf(*other_); }
@@ -307,48 +307,48 @@ TEST(ScenePerWindowTest, AWindowThatJoinsLaterMeasuresItsOwnDrawingOnly) {
     // A window drawn after a slow one that has decided: its own 10 ms keep full resolution.
     QueuedLoopModel joined({35.0, 10.0, 5.0}, 1);
     joined.run(true);
-    ASSERT_TRUE(joined.measuring().resolutionDecided);
-    EXPECT_EQ(joined.measuring().resolutionMode, ResolutionMode::Full);
+    ASSERT_TRUE(joined.measuring().resolution->resolutionDecided());
+    EXPECT_EQ(joined.measuring().resolution->resolutionMode(), ResolutionMode::Full);
 
     // Were the slow window's drawing not finished first, the joining window's first glFinish
     // would return at once and its second one would wait for both: 45 ms, a 1024 square.
     QueuedLoopModel unfinished({35.0, 10.0, 5.0}, 1);
     unfinished.run(false);
-    ASSERT_TRUE(unfinished.measuring().resolutionDecided);
-    EXPECT_EQ(unfinished.measuring().resolutionMode, ResolutionMode::Small);
+    ASSERT_TRUE(unfinished.measuring().resolution->resolutionDecided());
+    EXPECT_EQ(unfinished.measuring().resolution->resolutionMode(), ResolutionMode::Small);
 
     // The primary window, drawn last, measuring after two others.
     QueuedLoopModel primary({30.0, 30.0, 10.0}, 2);
     primary.run(true);
-    ASSERT_TRUE(primary.measuring().resolutionDecided);
-    EXPECT_EQ(primary.measuring().resolutionMode, ResolutionMode::Full);
+    ASSERT_TRUE(primary.measuring().resolution->resolutionDecided());
+    EXPECT_EQ(primary.measuring().resolution->resolutionMode(), ResolutionMode::Full);
 }
 
 TEST(ScenePerWindowTest, AStopDuringAMeasuredDrawingIsNotCounted) {
     fakes::SceneFixture fixture(1920, 1080);
     setDrawnWindowCount(2);
     setupScene();
-    ASSERT_TRUE(sceneVariables().decidesFromDrawingCost);
+    ASSERT_TRUE(sceneVariables().resolution->decidesFromDrawingCost());
     constexpr double DrawingMs = 10.0;
     bool stopped = false;
     fixture.recorder.answers.glDrawElements = [&](auto&&...) {
         fakes::sceneClockSeconds() += DrawingMs / 1000.0;
         // The process is stopped for five seconds in the middle of the sixth drawing.
         if (stopped) return;
-        if (sceneVariables().drawingCost->count() == 5) {
+        if (sceneVariables().resolution->drawingCost().count() == 5) {
             fakes::sceneClockSeconds() += 5.0;
             stopped = true;
         }
     };
     int frames = 0;
-    while (!sceneVariables().resolutionDecided && frames < 40) {
+    while (!sceneVariables().resolution->resolutionDecided() && frames < 40) {
         renderFrame();
         ++frames;
         // The main loop hears of the stop after the pass (SIGCONT, a wake-up).
         if (stopped && frames == 6) interruptFrameMeasurements();
     }
-    ASSERT_TRUE(sceneVariables().resolutionDecided);
-    EXPECT_EQ(sceneVariables().resolutionMode, ResolutionMode::Full);
+    ASSERT_TRUE(sceneVariables().resolution->resolutionDecided());
+    EXPECT_EQ(sceneVariables().resolution->resolutionMode(), ResolutionMode::Full);
     // The costs after the stop decide: ten more, back to back.
     EXPECT_EQ(frames, 6 + DecisionPeriodCount + 1);
 }

@@ -77,11 +77,11 @@ TEST(SceneSetupTest, LeavesTheSceneMeasuringAtFullResolution) {
     setupScene();
     const SceneVariables& scene = sceneVariables();
 
-    EXPECT_EQ(scene.resolutionMode, ResolutionMode::Full);
-    EXPECT_EQ(scene.cloudsTextureSize, 1024);
-    EXPECT_FALSE(scene.resolutionDecided);
+    EXPECT_EQ(scene.resolution->resolutionMode(), ResolutionMode::Full);
+    EXPECT_EQ(scene.resolution->cloudsTextureSize(), 1024);
+    EXPECT_FALSE(scene.resolution->resolutionDecided());
     EXPECT_TRUE(scene.offscreenTargetComplete);
-    EXPECT_EQ(scene.frameStatistics->count(), 0);
+    EXPECT_EQ(scene.resolution->frameStatistics().count(), 0);
     EXPECT_EQ(scene.sceneState->time(), 0.0f);
     ASSERT_NE(scene.programRegistry->find("BackgroundProgram"), nullptr);
     ASSERT_NE(scene.programRegistry->find("SquareCopyProgram"), nullptr);
@@ -117,7 +117,7 @@ TEST(SceneSetupTest, AnIncompleteTargetIsRemembered) {
     fixture.recorder.setFramebufferStatus(GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT);
     setupScene();
     EXPECT_FALSE(sceneVariables().offscreenTargetComplete);
-    EXPECT_EQ(sceneVariables().resolutionMode, ResolutionMode::Full);
+    EXPECT_EQ(sceneVariables().resolution->resolutionMode(), ResolutionMode::Full);
 }
 
 }  // namespace

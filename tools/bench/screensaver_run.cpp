@@ -23,10 +23,10 @@ Watch& watch() {
 }
 
 void reportResolution(const SceneVariables& scene) {
-    if (scene.resolutionMode == ResolutionMode::Full)
+    if (scene.resolution->resolutionMode() == ResolutionMode::Full)
         std::printf("resolution Full\n");
     else
-        std::printf("resolution Small %d\n", scene.cloudsTextureSize);
+        std::printf("resolution Small %d\n", scene.resolution->cloudsTextureSize());
 }
 
 // Read by the frame statistics at every tick; the scene exists by then.
@@ -34,14 +34,14 @@ double watchingClock() {
     const double now = glfwGetTime();
     Watch& state = watch();
     const SceneVariables& scene = sceneVariables();
-    const FrameStatistics& statistics = *scene.frameStatistics;
+    const FrameStatistics& statistics = scene.resolution->frameStatistics();
     if (statistics.count() > state.periodsReported) {
         // The first period ends with the second tick, after the first frame's swap.
         if (state.periodsReported == 0) std::printf("first-frame\n");
         state.periodsReported = statistics.count();
         std::printf("period %.3f\n", static_cast<double>(statistics.lastPeriod()));
     }
-    if (scene.resolutionDecided && !state.resolutionReported) {
+    if (scene.resolution->resolutionDecided() && !state.resolutionReported) {
         reportResolution(scene);
         state.resolutionReported = true;
     }
