@@ -35,8 +35,9 @@ LEAST = 40  # a second, on mains: far above the battery's 30 on any machine fast
 SWITCH_SECONDS = 5.0  # a change of the power source shows in the frames within this
 START_SECONDS = 120
 END_SECONDS = 5.0  # a key ends it well within this (a frame period, and the process's exit)
-# A small screen on two llvmpipe threads: frames come quickly, so only the cap holds them.
-X_SCREEN = (160, 120)
+# A small screen (an X display, a Wayland output) on two llvmpipe threads: frames come
+# quickly, so only the cap holds them, even on two cores shared with other tests.
+SMALL_SCREEN = (160, 120)
 SMALL_RENDERER = {"LP_NUM_THREADS": "2"}
 # Debian's interpreter: python3-dbusmock is installed for it, whatever python3 runs the tests.
 SYSTEM_PYTHON = "/usr/bin/python3"
@@ -185,7 +186,7 @@ class XvfbPacing(XFrameRates, unittest.TestCase):
     """Xvfb has no vertical sync: the program's own timer paces."""
 
     def setUp(self):
-        self.xvfb = harness.Xvfb(*X_SCREEN).start()
+        self.xvfb = harness.Xvfb(*SMALL_SCREEN).start()
         self.env = self.xvfb.env(**SMALL_RENDERER)
 
     def tearDown(self):
@@ -301,7 +302,7 @@ class SwayPacing(RateChecks, WaylandChecks, unittest.TestCase):
     programs = ("sway", "swaymsg", "wtype")
 
     def start_sway(self, refresh, outputs=1):
-        self.compositor = compositors.start_or_skip(compositors.Sway([(320, 240)] * outputs,
+        self.compositor = compositors.start_or_skip(compositors.Sway([SMALL_SCREEN] * outputs,
                                                          refresh=refresh))
         self.addCleanup(self.compositor.stop)
 

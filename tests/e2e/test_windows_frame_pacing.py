@@ -10,7 +10,7 @@ import unittest
 
 import harness
 import test_windows_screensaver as saver
-from test_frame_pacing import RateChecks
+from test_frame_pacing import SMALL_SCREEN, RateChecks
 from test_windows_power import POWER_WATCH
 
 LEAST = 35  # a second, on mains: above the battery's 30, generous for Wine on a shared machine
@@ -21,6 +21,12 @@ class WindowsFramePacing(RateChecks, saver.WineSession):
     def setUpClass(cls):
         harness.require(harness.FRAME_COUNTER)
         super().setUpClass()
+
+    @classmethod
+    def start_display(cls):
+        """As small as the Linux program's: the cheaper each frame, the surer that a machine
+        shared with other tests still draws the 60 a second that the cap lets through."""
+        return harness.Xvfb(*SMALL_SCREEN).start()
 
     def rates(self, seconds):
         return [harness.frames_shown(self.env, seconds, self.window) / seconds]
