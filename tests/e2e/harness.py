@@ -391,6 +391,17 @@ def private_runtime_dir(owner=None):
     return path
 
 
+def private_display(test, size=(320, 240), **environment):
+    """A private Xvfb of `size` for `test`, stopped after it: sets `test.xvfb`, and
+    `test.env`, its environment with a private runtime folder (removed after the test) and
+    `environment`."""
+    test.xvfb = Xvfb(*size).start()
+    test.addCleanup(test.xvfb.stop)
+    runtime = private_runtime_dir()
+    test.addCleanup(shutil.rmtree, runtime, ignore_errors=True)
+    test.env = test.xvfb.env(XDG_RUNTIME_DIR=runtime, **environment)
+
+
 DIST = Path(os.environ.get("VELTARION_DIST", ROOT / "dist"))
 
 
