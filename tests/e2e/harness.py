@@ -201,24 +201,18 @@ def image_stats(path):
     return int(out[0]), tuple(float(v) for v in out[1:4])
 
 
-# A picture of the clouds has thousands of colours, even a 64x64 corner of one or a quarter
-# of a softpipe frame drawn in big squares (the fewest the tests have seen: about 400); a
-# window's background, a panel or a desktop has a handful.
+# A picture of the clouds has thousands of colours, even a 64x64 corner of one, a 320x12
+# strip of one or a quarter of a softpipe frame drawn in big squares (the fewest the tests
+# have seen: about 400); a window's background, a panel, a desktop or a window whose first
+# frame has not come yet (black, until the shader compiles) has a handful.
 CLOUDS_MIN_COLOURS = 100
-# A drawn frame against a blank or unpainted window, which has one or two colours.
-FRAME_MIN_COLOURS = 16
 
 
 def shows_clouds(path):
     """Whether the picture (a file, or a file with an ImageMagick crop such as
-    "shot.png[10x10+0+0]") shows the sky with clouds, not a flat area."""
+    "shot.png[10x10+0+0]") shows the sky with clouds, not a flat area: the one rule of the
+    tests for "clouds are shown", and for "a first frame is drawn"."""
     return image_stats(path)[0] > CLOUDS_MIN_COLOURS
-
-
-def shows_a_frame(path):
-    """Whether the picture shows anything drawn: not the black of a window whose first frame
-    (after the shader compiles) has not come yet, nor a blank one."""
-    return image_stats(path)[0] >= FRAME_MIN_COLOURS
 
 
 def pixel(path, x, y):

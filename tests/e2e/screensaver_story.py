@@ -12,15 +12,32 @@ import contextlib
 
 import harness
 
-class ScreensaverStory:
-    # The launch that runs full screen.
-    FULL_SCREEN = ("/s",)
+INPUT_NAMES = {"key": "a key", "button": "a mouse button", "motion": "mouse motion",
+               "close": "a close request"}
+
+
+class EndsWithZero:
+    """The story's one check of an ending, for tests beside the story too."""
+
     # The limit of "ends promptly", in seconds; repeated `END_ATTEMPTS` times where an input
     # device may reach the program only after its first event, and timed from the end of the
     # sending where sending itself is slow (a Wine helper starts).
     END_SECONDS = 1.0
     END_ATTEMPTS = 1
     TIMED_AFTER_SENDING = False
+
+    def assert_ends_with_zero(self, launched, action, within=None):
+        """`action()` ends the program with exit code 0 within END_SECONDS (or `within`);
+        returns the seconds it took."""
+        return harness.assert_ends_promptly(
+            self, launched.process, action, within=within or self.END_SECONDS,
+            attempts=self.END_ATTEMPTS, timed_after_action=self.TIMED_AFTER_SENDING,
+            details=failure_details(launched))
+
+
+class ScreensaverStory(EndsWithZero):
+    # The launch that runs full screen.
+    FULL_SCREEN = ("/s",)
     # How long the program must go on after input that must not end it.
     STILL_RUNNING_SECONDS = 1.0
 
@@ -43,7 +60,7 @@ class ScreensaverStory:
 
     def cannot_send(self, kind):
         """Why this system cannot send `kind` here."""
-        return f"{type(self).__name__} has no way to send a {kind}"
+        return f"{type(self).__name__} has no way to send {INPUT_NAMES[kind]}"
 
     def between_runs(self):
         """Puts the system back as a fresh launch needs it after one run of the story."""
@@ -79,13 +96,6 @@ class ScreensaverStory:
             move(launched, windows)
         self.assertIsNone(harness.wait_exit(launched.process, self.STILL_RUNNING_SECONDS),
                           "mouse motion must not end the screensaver")
-
-    def assert_ends_with_zero(self, launched, action):
-        """`action()` ends the program with exit code 0 within END_SECONDS."""
-        return harness.assert_ends_promptly(
-            self, launched.process, action, within=self.END_SECONDS,
-            attempts=self.END_ATTEMPTS, timed_after_action=self.TIMED_AFTER_SENDING,
-            details=failure_details(launched))
 
 
 class SingleInstanceStory:

@@ -12,6 +12,8 @@ import time
 import unittest
 
 import harness
+import screensaver_story
+from test_linux_screensaver import OnX11
 
 TEST_HOST = harness.LINUX_BUILD / "tests" / "e2e" / "veltarion-test-host"
 MAGENTA = (255, 0, 255)  # the host window's own background
@@ -48,7 +50,8 @@ class TestHost:
         harness.kill(self.process)
 
 
-class Hosted(unittest.TestCase):
+class Hosted(screensaver_story.EndsWithZero, unittest.TestCase):
+    END_SECONDS = 2
     @classmethod
     def setUpClass(cls):
         harness.require(harness.LINUX_EXE)
@@ -56,14 +59,12 @@ class Hosted(unittest.TestCase):
         harness.require(harness.FRAME_COUNTER)
 
     def setUp(self):
-        self.xvfb = harness.Xvfb(640, 200).start()
-        self.env = self.xvfb.env()
+        harness.private_display(self, (640, 200))
         self.hosts = []
 
     def tearDown(self):
         for host in self.hosts:
             host.stop()
-        self.xvfb.stop()
 
     def new_host(self):
         host = TestHost(self.env)
@@ -72,7 +73,7 @@ class Hosted(unittest.TestCase):
 
     def launch(self, arguments, **environment):
         return harness.Launched([str(harness.LINUX_EXE)] + arguments,
-                                self.xvfb.env(**environment))
+                                dict(self.env, **environment))
 
     def wait_drawn(self, host, launched, name):
         """Waits until the host's window shows a picture that is not its own background."""
@@ -89,9 +90,8 @@ class Hosted(unittest.TestCase):
             time.sleep(0.3)
         self.fail(f"{name}: nothing was drawn in the host's window")
 
-    def assert_ends_on(self, launched, signal_number, seconds=2):
-        harness.assert_ends_promptly(self, launched.process,
-                                     lambda: launched.process.send_signal(signal_number), seconds)
+    def assert_ends_on(self, launched, signal_number):
+        self.assert_ends_with_zero(launched, lambda: launched.process.send_signal(signal_number))
 
     def test_sigusr2_leaves_it_drawing_and_sigusr1_ends_it(self):
         """xsecurelock's notes about its password prompt: SIGUSR2 when it opens (keep
@@ -139,9 +139,9 @@ class Hosted(unittest.TestCase):
         host = self.new_host()
         with self.launch(["--window-id", str(host.window)]) as launched:
             self.wait_drawn(host, launched, "hosted-closed.png")
-            harness.run([str(harness.X11_CLOSE), str(our_window(self.env, host.window))],
-                        self.env, check=True)
-            self.assertEqual(harness.wait_exit(launched.process, 5), 0)
+            window = our_window(self.env, host.window)
+            self.assert_ends_with_zero(launched, lambda: harness.run(
+                [str(harness.X11_CLOSE), str(window)], self.env, check=True), within=5)
             self.assertEqual(host.ask("has-property"), "no", "the GLFW property stayed")
 
     def test_an_input_only_host_is_refused_with_one_line(self):
@@ -156,24 +156,14 @@ class Hosted(unittest.TestCase):
         host = self.new_host()
         with self.launch(["-window-id", hex(host.window)]) as launched:
             self.wait_drawn(host, launched, "hosted-destroyed.png")
-            self.assertEqual(host.ask("destroy"), "destroyed")
-            self.assertEqual(harness.wait_exit(launched.process, 2), 0)
+            self.assert_ends_with_zero(
+                launched, lambda: self.assertEqual(host.ask("destroy"), "destroyed"))
 
     def test_ends_when_the_x_server_goes_away(self):
         host = self.new_host()
         with self.launch(["-root"], XSCREENSAVER_WINDOW=str(host.window)) as launched:
             self.wait_drawn(host, launched, "hosted-server-lost.png")
-            self.xvfb.stop()
-            self.assertEqual(harness.wait_exit(launched.process, 5), 0)
-
-    def test_root_without_a_window_runs_full_screen(self):
-        """--root with no XSCREENSAVER_WINDOW is the plain full-screen saver, as /s."""
-        with self.launch(["--root"]) as launched:
-            windows = harness.wait_for_windows(self.env, "^Veltarion$", 30, launched.process)
-            self.assertEqual(len(windows), 1)
-            self.assertEqual(harness.window_geometry(self.env, windows[0])[2:], self.xvfb.size)
-            harness.run(["xdotool", "key", "--window", str(windows[0]), "space"], self.env)
-            self.assertEqual(harness.wait_exit(launched.process, 5), 0)
+            self.assert_ends_with_zero(launched, self.xvfb.stop, within=5)
 
     def count_frames(self, window, seconds):
         return harness.frames_shown(self.env, seconds, window)
@@ -228,7 +218,7 @@ class Hosted(unittest.TestCase):
         for arguments, environment, expected in cases:
             with self.subTest(arguments=arguments, environment=environment):
                 result = subprocess.run([str(harness.LINUX_EXE)] + arguments,
-                                        env=self.xvfb.env(**environment), capture_output=True,
+                                        env=dict(self.env, **environment), capture_output=True,
                                         text=True, timeout=10)
                 self.assertEqual(result.returncode, 0)
                 self.assertEqual(result.stdout, "")
@@ -237,9 +227,19 @@ class Hosted(unittest.TestCase):
                 self.assertIn(expected, lines[0])
 
 
-class EndingAtOnce(unittest.TestCase):
+class RootWithoutAWindow(OnX11, unittest.TestCase):
+    """--root with no XSCREENSAVER_WINDOW is the plain full-screen saver, as /s: the story
+    holds for it."""
+
+    FULL_SCREEN = ("--root",)
+    SCREEN = (640, 200)
+
+
+class EndingAtOnce(screensaver_story.EndsWithZero, unittest.TestCase):
     """SIGTERM and SIGUSR1 end a copy with exit code 0 at once while it draws a large frame,
     hosted (the host's mark removed) or full screen."""
+
+    END_SECONDS = END_SECONDS
 
     @classmethod
     def setUpClass(cls):
@@ -247,11 +247,7 @@ class EndingAtOnce(unittest.TestCase):
         harness.require(TEST_HOST)
 
     def setUp(self):
-        self.xvfb = harness.Xvfb(*LARGE).start()
-        self.env = self.xvfb.env()
-
-    def tearDown(self):
-        self.xvfb.stop()
+        harness.private_display(self, LARGE)
 
     def wait_for_a_frame(self, launched, window):
         """Returns once a frame of the sky shows in `window`: the next one is then being
@@ -265,9 +261,8 @@ class EndingAtOnce(unittest.TestCase):
         self.assertTrue(harness.poll_until(sky_shown, 120, launched.process), "no frame shown")
 
     def assert_ends_at_once(self, launched, signal_number):
-        took = harness.assert_ends_promptly(
-            self, launched.process, lambda: launched.process.send_signal(signal_number),
-            END_SECONDS)
+        took = self.assert_ends_with_zero(
+            launched, lambda: launched.process.send_signal(signal_number))
         print(f"\n{self.id()}: {signal.Signals(signal_number).name} ended it in {took:.3f} s",
               file=sys.stderr)
 

@@ -52,7 +52,7 @@ class OnX11(screensaver_story.ScreensaverStory):
 
     def first_frame_shown(self):
         # The shader compiles before the first frame; until then the window is black.
-        return harness.shows_a_frame(
+        return harness.shows_clouds(
             harness.screenshot(self.env, harness.artifacts("linux-fullscreen.png")))
 
     def ways_to_send(self, kind):
