@@ -29,6 +29,7 @@ LINUX_EXE = Path(os.environ.get("VELTARION_LINUX_EXE", LINUX_BUILD / "veltarion"
 WINDOWS_EXE = Path(os.environ.get("VELTARION_WINDOWS_EXE",
                                   BUILD / "windows-x64" / "Veltarion.scr"))
 X11_CLOSE = LINUX_BUILD / "tests" / "e2e" / "veltarion-x11-close"
+TEST_HOST = LINUX_BUILD / "tests" / "e2e" / "veltarion-test-host"
 FRAME_COUNTER = LINUX_BUILD / "tests" / "e2e" / "veltarion-x11-frames"
 # Screenshots and logs kept for a look afterwards; one folder for each run that goes on
 # beside others, whose tests share names.
@@ -75,13 +76,7 @@ class Xvfb:
         return self
 
     def stop(self):
-        if self.process and self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(5)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+        terminate(self.process, 5)
         self.process = None
 
     def env(self, **extra):
@@ -282,6 +277,14 @@ def process_cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
+def terminate(process, seconds):
+    """Ends a process that may still run: SIGTERM, then SIGKILL after `seconds`."""
+    if process is not None and process.poll() is None:
+        process.terminate()
+        if wait_exit(process, seconds) is None:
+            kill(process)
+
+
 def kill(process):
     if process.poll() is None:
         process.kill()
@@ -385,15 +388,44 @@ def private_runtime_dir(owner=None):
     return path
 
 
-def private_display(test, size=(320, 240), **environment):
-    """A private Xvfb of `size` for `test`, stopped after it: sets `test.xvfb`, and
-    `test.env`, its environment with a private runtime folder (removed after the test) and
-    `environment`."""
-    test.xvfb = Xvfb(*size).start()
-    test.addCleanup(test.xvfb.stop)
+class TestHost:
+    """The Linux test host: a top-level window with a 152 x 112 child, the stand-in for a
+    daemon's or a settings dialog's window (`window`), driven on stdin; given `test`,
+    stopped after it."""
+
+    def __init__(self, env, test=None):
+        self.process = subprocess.Popen([str(TEST_HOST)], env=env, stdin=subprocess.PIPE,
+                                        stdout=subprocess.PIPE, text=True, bufsize=1)
+        if test is not None:
+            test.addCleanup(self.stop)
+        self.window = int(self.process.stdout.readline())
+
+    def ask(self, command):
+        self.process.stdin.write(command + "\n")
+        self.process.stdin.flush()
+        return self.process.stdout.readline().strip()
+
+    def stop(self):
+        kill(self.process)
+        self.process.stdin.close()
+        self.process.stdout.close()
+
+
+def private_server(test, server, **environment):
+    """`server` (an X server not yet started) started for `test` and stopped after it;
+    sets `test.env`, its environment with a private runtime folder (removed after the test)
+    and `environment`. Returns the started server."""
+    started = server.start()
+    test.addCleanup(started.stop)
     runtime = private_runtime_dir()
     test.addCleanup(shutil.rmtree, runtime, ignore_errors=True)
-    test.env = test.xvfb.env(XDG_RUNTIME_DIR=runtime, **environment)
+    test.env = started.env(XDG_RUNTIME_DIR=runtime, **environment)
+    return started
+
+
+def private_display(test, size=(320, 240), **environment):
+    """A private Xvfb of `size` for `test` (`test.xvfb`), as private_server starts one."""
+    test.xvfb = private_server(test, Xvfb(*size), **environment)
 
 
 DIST = Path(os.environ.get("VELTARION_DIST", ROOT / "dist"))
@@ -412,10 +444,11 @@ def debian_package():
     return DIST / f"veltarion_{project_version()}_{arch}.deb"
 
 
-def require(path):
+def require(*paths):
     """A missing executable is a failure, never a skip: CI must build everything."""
-    if not Path(path).exists():
-        raise AssertionError(f"{path} is not built: run scripts/build")
+    for path in paths:
+        if not Path(path).exists():
+            raise AssertionError(f"{path} is not built: run scripts/build")
 
 
 def artifacts(name):

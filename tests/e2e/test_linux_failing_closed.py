@@ -6,7 +6,6 @@ the host's window goes or a signal comes; the reason and GLFW's own error go to 
 error."""
 
 import signal
-import subprocess
 import time
 import unittest
 
@@ -14,7 +13,6 @@ import harness
 
 SCREEN = (320, 240)
 BELOW_OPENGL_2 = {"MESA_GL_VERSION_OVERRIDE": "1.1"}
-TEST_HOST = harness.LINUX_BUILD / "tests" / "e2e" / "veltarion-test-host"
 PREVIEW_SIZE = (152, 112)
 BLACK = (0, 0, 0)
 WHITE = (255, 255, 255)
@@ -28,12 +26,7 @@ class WithoutOpenGL2(unittest.TestCase):
         harness.require(harness.LINUX_EXE)
 
     def setUp(self):
-        self.xvfb = harness.Xvfb(*SCREEN).start()
-        self.env = self.xvfb.env(XDG_RUNTIME_DIR=harness.private_runtime_dir(),
-                                 **BELOW_OPENGL_2)
-
-    def tearDown(self):
-        self.xvfb.stop()
+        harness.private_display(self, SCREEN, **BELOW_OPENGL_2)
 
     def launch(self, *args):
         return harness.Launched([str(harness.LINUX_EXE), *args], self.env)
@@ -86,27 +79,12 @@ class WithoutOpenGL2(unittest.TestCase):
 class HostWindowWithoutOpenGL2(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        harness.require(harness.LINUX_EXE)
-        harness.require(TEST_HOST)
+        harness.require(harness.LINUX_EXE, harness.TEST_HOST)
 
     def setUp(self):
-        self.xvfb = harness.Xvfb(*SCREEN).start()
-        self.env = self.xvfb.env(XDG_RUNTIME_DIR=harness.private_runtime_dir(),
-                                 **BELOW_OPENGL_2)
-        self.host = subprocess.Popen([str(TEST_HOST)], env=self.env, stdin=subprocess.PIPE,
-                                     stdout=subprocess.PIPE, text=True, bufsize=1)
-        self.preview_window = int(self.host.stdout.readline())
-
-    def tearDown(self):
-        harness.kill(self.host)
-        self.host.stdin.close()
-        self.host.stdout.close()
-        self.xvfb.stop()
-
-    def ask_host(self, command):
-        self.host.stdin.write(command + "\n")
-        self.host.stdin.flush()
-        return self.host.stdout.readline().strip()
+        harness.private_display(self, SCREEN, **BELOW_OPENGL_2)
+        self.host = harness.TestHost(self.env, self)
+        self.preview_window = self.host.window
 
     def wait_line_shown(self, launched):
         """Waits until the host's window is black with white writing across its middle."""
@@ -130,10 +108,10 @@ class HostWindowWithoutOpenGL2(unittest.TestCase):
         with harness.Launched([str(harness.LINUX_EXE), "/p", str(self.preview_window)],
                               self.env) as launched:
             self.wait_line_shown(launched)
-            self.assertEqual(self.ask_host("size"), "%d %d" % PREVIEW_SIZE)
+            self.assertEqual(self.host.ask("size"), "%d %d" % PREVIEW_SIZE)
             harness.assert_ends_promptly(
                 self, launched.process,
-                lambda: self.assertEqual(self.ask_host("destroy"), "destroyed"), PROMPT_SECONDS)
+                lambda: self.assertEqual(self.host.ask("destroy"), "destroyed"), PROMPT_SECONDS)
             self.assertIn("Veltarion: Needs OpenGL 2.0", launched.process.stderr.read())
 
     def test_a_daemons_window_shows_why_until_the_daemon_ends_it(self):
@@ -143,7 +121,7 @@ class HostWindowWithoutOpenGL2(unittest.TestCase):
             harness.assert_ends_promptly(
                 self, launched.process, lambda: launched.process.send_signal(signal.SIGTERM),
                 PROMPT_SECONDS)
-            self.assertEqual(self.ask_host("children"), "0", "the line's window stayed behind")
+            self.assertEqual(self.host.ask("children"), "0", "the line's window stayed behind")
 
 
 if __name__ == "__main__":

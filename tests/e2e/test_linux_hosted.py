@@ -15,7 +15,6 @@ import harness
 import screensaver_story
 from test_linux_screensaver import OnX11
 
-TEST_HOST = harness.LINUX_BUILD / "tests" / "e2e" / "veltarion-test-host"
 MAGENTA = (255, 0, 255)  # the host window's own background
 # An ending signal must not wait for the frame in flight: at 2560 x 1440 on Mesa's software
 # renderer a frame (before the resolution is lowered) takes seconds.
@@ -33,43 +32,17 @@ def our_window(env, host_window):
     return int(text.split()[-1], 16) if text else None
 
 
-class TestHost:
-    """One stand-in daemon window (a 152 x 112 child of a top-level), driven on stdin."""
-
-    def __init__(self, env):
-        self.process = subprocess.Popen([str(TEST_HOST)], env=env, stdin=subprocess.PIPE,
-                                        stdout=subprocess.PIPE, text=True, bufsize=1)
-        self.window = int(self.process.stdout.readline())
-
-    def ask(self, command):
-        self.process.stdin.write(command + "\n")
-        self.process.stdin.flush()
-        return self.process.stdout.readline().strip()
-
-    def stop(self):
-        harness.kill(self.process)
-
-
 class Hosted(screensaver_story.EndsWithZero, unittest.TestCase):
     END_SECONDS = 2
     @classmethod
     def setUpClass(cls):
-        harness.require(harness.LINUX_EXE)
-        harness.require(TEST_HOST)
-        harness.require(harness.FRAME_COUNTER)
+        harness.require(harness.LINUX_EXE, harness.TEST_HOST, harness.FRAME_COUNTER)
 
     def setUp(self):
         harness.private_display(self, (640, 200))
-        self.hosts = []
-
-    def tearDown(self):
-        for host in self.hosts:
-            host.stop()
 
     def new_host(self):
-        host = TestHost(self.env)
-        self.hosts.append(host)
-        return host
+        return harness.TestHost(self.env, self)
 
     def launch(self, arguments, **environment):
         return harness.Launched([str(harness.LINUX_EXE)] + arguments,
@@ -243,8 +216,7 @@ class EndingAtOnce(screensaver_story.EndsWithZero, unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        harness.require(harness.LINUX_EXE)
-        harness.require(TEST_HOST)
+        harness.require(harness.LINUX_EXE, harness.TEST_HOST)
 
     def setUp(self):
         harness.private_display(self, LARGE)
@@ -269,7 +241,7 @@ class EndingAtOnce(screensaver_story.EndsWithZero, unittest.TestCase):
     def test_hosted(self):
         for signal_number in (signal.SIGTERM, signal.SIGUSR1):
             with self.subTest(signal=signal_number.name):
-                host = TestHost(self.env)
+                host = harness.TestHost(self.env)
                 try:
                     self.assertEqual(host.ask("resize %d %d" % LARGE), "resized")
                     with harness.Launched([str(harness.LINUX_EXE), "--window-id",

@@ -22,8 +22,7 @@ class OnX11(screensaver_story.ScreensaverStory):
 
     @classmethod
     def setUpClass(cls):
-        harness.require(harness.LINUX_EXE)
-        harness.require(harness.X11_CLOSE)
+        harness.require(harness.LINUX_EXE, harness.X11_CLOSE)
 
     def setUp(self):
         harness.private_display(self, self.SCREEN)
@@ -137,23 +136,17 @@ class FullScreen(OnX11, screensaver_story.SingleInstanceStory, unittest.TestCase
         full-screen window try to iconify itself (which only a window manager can do)."""
         with self.launch("/s") as launched:
             window = self.wait_for_flight(launched)[0]
-            other = subprocess.Popen([str(harness.LINUX_BUILD / "tests" / "e2e" /
-                                          "veltarion-test-host")], env=self.env,
-                                     stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
-            try:
-                other.stdout.readline()
-                hosts = harness.wait_for_windows(self.env, "^Veltarion Test Host$", 10)
-                harness.run(["xdotool", "windowfocus", "--sync", str(window)], self.env)
-                time.sleep(0.3)
-                harness.run(["xdotool", "windowfocus", "--sync", str(hosts[0])], self.env)
-                time.sleep(1.5)
-                self.assertEqual(harness.find_windows(self.env, "^Error$"), [],
-                                 "a message box came up")
-                self.assertIsNone(launched.process.poll())
-                self.assert_ends_with_zero(launched, lambda: harness.run(
-                    ["xdotool", "key", "--window", str(window), "a"], self.env))
-            finally:
-                harness.kill(other)
+            harness.TestHost(self.env, self)
+            hosts = harness.wait_for_windows(self.env, "^Veltarion Test Host$", 10)
+            harness.run(["xdotool", "windowfocus", "--sync", str(window)], self.env)
+            time.sleep(0.3)
+            harness.run(["xdotool", "windowfocus", "--sync", str(hosts[0])], self.env)
+            time.sleep(1.5)
+            self.assertEqual(harness.find_windows(self.env, "^Error$"), [],
+                             "a message box came up")
+            self.assertIsNone(launched.process.poll())
+            self.assert_ends_with_zero(launched, lambda: harness.run(
+                ["xdotool", "key", "--window", str(window), "a"], self.env))
 
     def test_plain_launch_runs_again_after_the_first_is_killed(self):
         with self.launch() as first:

@@ -128,11 +128,7 @@ class LinuxTwoMonitors(TwoMonitorChecks, unittest.TestCase):
         harness.require(FRAME_COUNTER)
 
     def setUp(self):
-        self.server = dummy_xorg.TwoMonitorXorg().start()
-        self.env = self.server.env(XDG_RUNTIME_DIR=harness.private_runtime_dir())
-
-    def tearDown(self):
-        self.server.stop()
+        self.server = harness.private_server(self, dummy_xorg.TwoMonitorXorg())
 
     def before_each_look(self):
         pass

@@ -41,12 +41,7 @@ class LinuxTwoMonitorsWithoutOpenGL2(BlackOnEveryMonitor, unittest.TestCase):
         harness.require(harness.LINUX_EXE)
 
     def setUp(self):
-        self.server = dummy_xorg.TwoMonitorXorg().start()
-        self.env = self.server.env(XDG_RUNTIME_DIR=harness.private_runtime_dir(),
-                                   **BELOW_OPENGL_2)
-
-    def tearDown(self):
-        self.server.stop()
+        self.server = harness.private_server(self, dummy_xorg.TwoMonitorXorg(), **BELOW_OPENGL_2)
 
     def before_each_look(self):
         pass

@@ -68,8 +68,7 @@ class WaylandChecks(screensaver_story.EndsWithZero):
 
     @classmethod
     def setUpClass(cls):
-        harness.require(harness.LINUX_EXE)
-        harness.require(compositors.WAYLAND_EXE)
+        harness.require(harness.LINUX_EXE, compositors.WAYLAND_EXE)
         require_programs(*cls.programs)
 
     def assert_keeps_drawing(self, output, launched, name, seconds=KEEPS_DRAWING_SECONDS):
@@ -860,8 +859,7 @@ class BackToX11(unittest.TestCase):
     the launch goes on as the X11 program on the session's X server."""
 
     def setUp(self):
-        harness.require(harness.LINUX_EXE)
-        harness.require(compositors.WAYLAND_EXE)
+        harness.require(harness.LINUX_EXE, compositors.WAYLAND_EXE)
         require_programs("weston", "xdotool")
         self.xvfb = harness.Xvfb(320, 240).start()
         self.addCleanup(self.xvfb.stop)
@@ -893,8 +891,7 @@ class CompositorThatNeverAnswers(unittest.TestCase):
     answers, and otherwise says so and ends."""
 
     def setUp(self):
-        harness.require(harness.LINUX_EXE)
-        harness.require(compositors.WAYLAND_EXE)
+        harness.require(harness.LINUX_EXE, compositors.WAYLAND_EXE)
         self.runtime = harness.private_runtime_dir()
         self.addCleanup(shutil.rmtree, self.runtime, ignore_errors=True)
         silent = compositors.StandInCompositor(Path(self.runtime) / "wayland-hung", answers=False)

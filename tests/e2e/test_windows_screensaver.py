@@ -93,8 +93,7 @@ class WineSession(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        harness.require(PROGRAM)
-        harness.require(SEND_INPUT)
+        harness.require(PROGRAM, SEND_INPUT)
         cls.loader = wine.loader_for(PROGRAM)
         cls.prefix = cls.make_prefix()
         cls.xvfb = cls.start_display()
@@ -308,17 +307,13 @@ class TestHost:
         settings dialog finds with FindWindowEx) has `size` and GLFW attached to it; fails
         at once if the preview process ends first."""
         expected = "preview: %dx%d property: yes" % size
-        deadline = time.monotonic() + timeout
-        answer = None
-        while time.monotonic() < deadline:
-            answer = self.ask("preview")
-            if answer == expected:
-                return
-            if preview.poll() is not None:
-                session.fail(f"the preview ended with {preview.returncode} before it attached")
-            time.sleep(0.2)
-        session.fail(f"the preview's own window: {answer!r}, expected {expected!r}")
-
+        answers = []
+        if harness.poll_until(lambda: answers.append(self.ask("preview")) or
+                              answers[-1] == expected, timeout, preview):
+            return
+        if preview.poll() is not None:
+            session.fail(f"the preview ended with {preview.returncode} before it attached")
+        session.fail(f"the preview's own window: {answers[-1]!r}, expected {expected!r}")
 
 
 class Preview(WineSession):
@@ -333,13 +328,11 @@ class Preview(WineSession):
         """The preview's window belongs to the host, so its first frame cannot be seen; but
         after attaching, its thread handles messages (those of GLFW's hidden helper window)
         only in the frame loop's event poll."""
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            if self.send("GLFW message window", "ping") == "responding 1\n":
-                return
-            if preview.poll() is not None:
-                self.fail(f"the preview ended with {preview.returncode} before its frame loop")
-            time.sleep(0.5)
+        if harness.poll_until(lambda: self.send("GLFW message window", "ping") ==
+                              "responding 1\n", timeout, preview, interval=0.5):
+            return
+        if preview.poll() is not None:
+            self.fail(f"the preview ended with {preview.returncode} before its frame loop")
         self.fail(f"the preview did not reach its frame loop within {timeout} s")
 
     def test_attaches_to_the_host_window_and_keeps_its_size(self):
