@@ -51,6 +51,14 @@ def cpu_used(pid, seconds):
     return harness.process_cpu_seconds(pid) - before
 
 
+def assert_a_key_on_x11_ends_it(test, env, launched, details=None):
+    """A key on the X server of `env` (its focus follows the pointer) ends the program with
+    exit code 0 within END_SECONDS."""
+    harness.assert_ends_promptly(test, launched.process, lambda: harness.run(
+        ["xdotool", "mousemove", "160", "120", "key", "space"], env), END_SECONDS,
+        details=details)
+
+
 def require_programs(*names):
     missing = compositors.missing_programs(*names)
     if missing:
@@ -804,17 +812,13 @@ class StaysOnX11(unittest.TestCase):
 
     def setUp(self):
         harness.require(harness.LINUX_EXE)
-        self.xvfb = harness.Xvfb(320, 240).start()
-        self.runtime = harness.private_runtime_dir()
+        harness.private_display(self)
+        self.runtime = self.env["XDG_RUNTIME_DIR"]
         self.alone = tempfile.mkdtemp(prefix="veltarion-alone-")
-
-    def tearDown(self):
-        self.xvfb.stop()
-        shutil.rmtree(self.runtime, ignore_errors=True)
-        shutil.rmtree(self.alone, ignore_errors=True)
+        self.addCleanup(shutil.rmtree, self.alone, ignore_errors=True)
 
     def check_runs_on_x11(self, program, wayland_display):
-        env = self.xvfb.env(XDG_RUNTIME_DIR=self.runtime, WAYLAND_DISPLAY=wayland_display)
+        env = dict(self.env, WAYLAND_DISPLAY=wayland_display)
         before = set(compositors.program_processes())
         with harness.Launched([str(program), "/s"], env) as launched:
             found = harness.wait_for_windows(env, "^Veltarion$", timeout=30,
@@ -823,9 +827,7 @@ class StaysOnX11(unittest.TestCase):
                                                          if launched.process.poll() is not None
                                                          else "still running"))
             self.assertEqual(set(compositors.program_processes()) - before, set())
-            harness.run(["xdotool", "mousemove", "160", "120"], env)
-            harness.run(["xdotool", "key", "space"], env)
-            self.assertEqual(harness.wait_exit(launched.process, END_SECONDS), 0)
+            assert_a_key_on_x11_ends_it(self, env, launched)
 
     def test_a_compositor_name_with_no_socket_behind_it(self):
         self.check_runs_on_x11(harness.LINUX_EXE, "wayland-gone")
@@ -861,13 +863,12 @@ class BackToX11(unittest.TestCase):
     def setUp(self):
         harness.require(harness.LINUX_EXE, compositors.WAYLAND_EXE)
         require_programs("weston", "xdotool")
-        self.xvfb = harness.Xvfb(320, 240).start()
-        self.addCleanup(self.xvfb.stop)
+        harness.private_display(self)
         self.compositor = compositors.start_or_skip(compositors.Weston(OUTPUT))
         self.addCleanup(self.compositor.stop)
 
     def test_a_wayland_program_that_cannot_start_goes_on_as_the_x11_program(self):
-        env = self.xvfb.env()
+        env = self.env
         with self.compositor.launch(str(harness.LINUX_EXE), "/s", DISPLAY=self.xvfb.display,
                                     **NO_EGL_ENV) as launched:
             errors = harness.DiagnosticLines(launched.process.stderr)
@@ -880,9 +881,7 @@ class BackToX11(unittest.TestCase):
                              errors.text())
             self.assertEqual(compositors.program_processes(), [], "the Wayland program runs")
             self.assertTrue(harness.processes_running(harness.LINUX_EXE), "not the X11 program")
-            harness.run(["xdotool", "mousemove", "160", "120"], env)
-            harness.run(["xdotool", "key", "space"], env)
-            self.assertEqual(harness.wait_exit(launched.process, END_SECONDS), 0, errors.text())
+            assert_a_key_on_x11_ends_it(self, env, launched, errors.text)
 
 
 class CompositorThatNeverAnswers(unittest.TestCase):
@@ -909,9 +908,7 @@ class CompositorThatNeverAnswers(unittest.TestCase):
             self.assertTrue(harness.poll_until(lambda: errors.lines, 10), "nothing said")
             self.assertEqual(errors.lines, ["Veltarion: the Wayland compositor does not answer: "
                                             "running on X11"])
-            harness.run(["xdotool", "mousemove", "160", "120"], env)
-            harness.run(["xdotool", "key", "space"], env)
-            self.assertEqual(harness.wait_exit(launched.process, END_SECONDS), 0, errors.text())
+            assert_a_key_on_x11_ends_it(self, env, launched, errors.text)
 
     def test_with_no_x_server_either_it_says_so_and_ends_with_zero(self):
         env = {"PATH": "/usr/bin:/bin", "XDG_RUNTIME_DIR": self.runtime,
