@@ -40,6 +40,8 @@ class ScreensaverStory(EndsWithZero):
     FULL_SCREEN = ("/s",)
     # How long the program must go on after input that must not end it.
     STILL_RUNNING_SECONDS = 1.0
+    # The kinds of input sent after mouse motion has been shown to end nothing.
+    MOTION_FIRST = ("button",)
 
     # ---- what each system says
 
@@ -62,6 +64,13 @@ class ScreensaverStory(EndsWithZero):
         """Why this system cannot send `kind` here."""
         return f"{type(self).__name__} has no way to send {INPUT_NAMES[kind]}"
 
+    def launches(self, kind):
+        """The arguments of each launch that input of `kind` must end."""
+        return [self.FULL_SCREEN]
+
+    def after_ending(self, launched):
+        """Checks what an ended run leaves behind."""
+
     def between_runs(self):
         """Puts the system back as a fresh launch needs it after one run of the story."""
 
@@ -71,23 +80,25 @@ class ScreensaverStory(EndsWithZero):
         self.check_ended_by("key")
 
     def test_mouse_motion_does_not_end_it_and_a_button_does(self):
-        self.check_ended_by("button", motion_first=True)
+        self.check_ended_by("button")
 
     def test_a_close_request_ends_it_with_zero(self):
         self.check_ended_by("close")
 
-    def check_ended_by(self, kind, motion_first=False):
+    def check_ended_by(self, kind):
         ways = self.ways_to_send(kind)
         if not ways:
             self.skipTest(self.cannot_send(kind))
-        for name, send in ways.items():
-            with self.subTest(ended_by=name):
-                with self.start_story(*self.FULL_SCREEN) as launched:
-                    windows = self.wait_for_flight(launched)
-                    if motion_first:
-                        self.assert_motion_goes_on(launched, windows)
-                    self.assert_ends_with_zero(launched, lambda: send(launched, windows))
-                self.between_runs()
+        for args in self.launches(kind):
+            for name, send in ways.items():
+                with self.subTest(launch=" ".join(args) or "plain", ended_by=name):
+                    with self.start_story(*args) as launched:
+                        windows = self.wait_for_flight(launched)
+                        if kind in self.MOTION_FIRST:
+                            self.assert_motion_goes_on(launched, windows)
+                        self.assert_ends_with_zero(launched, lambda: send(launched, windows))
+                        self.after_ending(launched)
+                    self.between_runs()
 
     def assert_motion_goes_on(self, launched, windows):
         moves = self.ways_to_send("motion")

@@ -766,8 +766,8 @@ class KWinWithKeyboard(WaylandStory, unittest.TestCase):
                     lambda launched, windows: self.input_on(self.windows[1], "key", "space")},
             "button": {"button 1 on the first output":
                        lambda launched, windows: self.input_on(self.windows[0], "click", "1")},
-            "motion": {"motion over the first output":
-                       lambda launched, windows: self.input_on(self.windows[0], "mousemove_relative", "30", "20")},
+            "motion": {"motion over the first output": lambda launched, windows: self.input_on(
+                self.windows[0], "mousemove_relative", "30", "20")},
             "close": {},
         }
         return ways[kind]

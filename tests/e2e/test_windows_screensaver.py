@@ -214,8 +214,9 @@ class WineSession(unittest.TestCase):
         self.assertGreater(share, DRAWING_CPU_SHARE, "the preview must draw")
 
 
-class FullScreen(screensaver_story.ScreensaverStory, screensaver_story.SingleInstanceStory,
-                 WineSession):
+class OnWine(screensaver_story.ScreensaverStory):
+    """The story of the Windows program in a WineSession, its input posted by the helper."""
+
     END_SECONDS = PROMPT_SECONDS
     TIMED_AFTER_SENDING = True
     STILL_RUNNING_SECONDS = STILL_RUNNING_SECONDS
@@ -250,6 +251,8 @@ class FullScreen(screensaver_story.ScreensaverStory, screensaver_story.SingleIns
         }
         return ways[kind]
 
+
+class FullScreen(OnWine, screensaver_story.SingleInstanceStory, WineSession):
     def test_opens_one_visible_window_of_the_screen_size(self):
         process = self.launch("/s")
         info = self.wait_for_screensaver(process)
