@@ -456,6 +456,9 @@ class Mutter(Compositor):
     def click(self):
         self.send_input("button")
 
+    def move_pointer(self):
+        self.send_input("motion")
+
     def stop(self):
         if self.input is not None:
             self.input.stdin.close()

@@ -29,6 +29,7 @@ LINUX_EXE = Path(os.environ.get("VELTARION_LINUX_EXE", LINUX_BUILD / "veltarion"
 WINDOWS_EXE = Path(os.environ.get("VELTARION_WINDOWS_EXE",
                                   BUILD / "windows-x64" / "Veltarion.scr"))
 X11_CLOSE = LINUX_BUILD / "tests" / "e2e" / "veltarion-x11-close"
+TEST_HOST = LINUX_BUILD / "tests" / "e2e" / "veltarion-test-host"
 FRAME_COUNTER = LINUX_BUILD / "tests" / "e2e" / "veltarion-x11-frames"
 # Screenshots and logs kept for a look afterwards; one folder for each run that goes on
 # beside others, whose tests share names.
@@ -75,13 +76,7 @@ class Xvfb:
         return self
 
     def stop(self):
-        if self.process and self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(5)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+        terminate(self.process, 5)
         self.process = None
 
     def env(self, **extra):
@@ -201,24 +196,18 @@ def image_stats(path):
     return int(out[0]), tuple(float(v) for v in out[1:4])
 
 
-# A picture of the clouds has thousands of colours, even a 64x64 corner of one or a quarter
-# of a softpipe frame drawn in big squares (the fewest the tests have seen: about 400); a
-# window's background, a panel or a desktop has a handful.
+# A picture of the clouds has thousands of colours, even a 64x64 corner of one, a 320x12
+# strip of one or a quarter of a softpipe frame drawn in big squares (the fewest the tests
+# have seen: about 400); a window's background, a panel, a desktop or a window whose first
+# frame has not come yet (black, until the shader compiles) has a handful.
 CLOUDS_MIN_COLOURS = 100
-# A drawn frame against a blank or unpainted window, which has one or two colours.
-FRAME_MIN_COLOURS = 16
 
 
 def shows_clouds(path):
     """Whether the picture (a file, or a file with an ImageMagick crop such as
-    "shot.png[10x10+0+0]") shows the sky with clouds, not a flat area."""
+    "shot.png[10x10+0+0]") shows the sky with clouds, not a flat area: the one rule of the
+    tests for "clouds are shown", and for "a first frame is drawn"."""
     return image_stats(path)[0] > CLOUDS_MIN_COLOURS
-
-
-def shows_a_frame(path):
-    """Whether the picture shows anything drawn: not the black of a window whose first frame
-    (after the shader compiles) has not come yet, nor a blank one."""
-    return image_stats(path)[0] >= FRAME_MIN_COLOURS
 
 
 def pixel(path, x, y):
@@ -286,6 +275,14 @@ def process_cpu_seconds(pid):
         fields = stat.read().rsplit(")", 1)[1].split()
     # utime and stime are fields 14 and 15 of the line; the split starts at field 3.
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def terminate(process, seconds):
+    """Ends a process that may still run: SIGTERM, then SIGKILL after `seconds`."""
+    if process is not None and process.poll() is None:
+        process.terminate()
+        if wait_exit(process, seconds) is None:
+            kill(process)
 
 
 def kill(process):
@@ -391,6 +388,46 @@ def private_runtime_dir(owner=None):
     return path
 
 
+class TestHost:
+    """The Linux test host: a top-level window with a 152 x 112 child, the stand-in for a
+    daemon's or a settings dialog's window (`window`), driven on stdin; given `test`,
+    stopped after it."""
+
+    def __init__(self, env, test=None):
+        self.process = subprocess.Popen([str(TEST_HOST)], env=env, stdin=subprocess.PIPE,
+                                        stdout=subprocess.PIPE, text=True, bufsize=1)
+        if test is not None:
+            test.addCleanup(self.stop)
+        self.window = int(self.process.stdout.readline())
+
+    def ask(self, command):
+        self.process.stdin.write(command + "\n")
+        self.process.stdin.flush()
+        return self.process.stdout.readline().strip()
+
+    def stop(self):
+        kill(self.process)
+        self.process.stdin.close()
+        self.process.stdout.close()
+
+
+def private_server(test, server, **environment):
+    """`server` (an X server not yet started) started for `test` and stopped after it;
+    sets `test.env`, its environment with a private runtime folder (removed after the test)
+    and `environment`. Returns the started server."""
+    started = server.start()
+    test.addCleanup(started.stop)
+    runtime = private_runtime_dir()
+    test.addCleanup(shutil.rmtree, runtime, ignore_errors=True)
+    test.env = started.env(XDG_RUNTIME_DIR=runtime, **environment)
+    return started
+
+
+def private_display(test, size=(320, 240), **environment):
+    """A private Xvfb of `size` for `test` (`test.xvfb`), as private_server starts one."""
+    test.xvfb = private_server(test, Xvfb(*size), **environment)
+
+
 DIST = Path(os.environ.get("VELTARION_DIST", ROOT / "dist"))
 
 
@@ -407,10 +444,11 @@ def debian_package():
     return DIST / f"veltarion_{project_version()}_{arch}.deb"
 
 
-def require(path):
+def require(*paths):
     """A missing executable is a failure, never a skip: CI must build everything."""
-    if not Path(path).exists():
-        raise AssertionError(f"{path} is not built: run scripts/build")
+    for path in paths:
+        if not Path(path).exists():
+            raise AssertionError(f"{path} is not built: run scripts/build")
 
 
 def artifacts(name):

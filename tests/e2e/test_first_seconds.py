@@ -36,12 +36,8 @@ class LinuxFirstSeconds(SettlesEarly, unittest.TestCase):
         harness.require(harness.LINUX_EXE)
 
     def setUp(self):
-        self.xvfb = harness.Xvfb(*SCREEN).start()
-        self.env = self.xvfb.env(XDG_RUNTIME_DIR=harness.private_runtime_dir(),
-                                 VELTARION_DIAGNOSTICS="1", **harness.SLOW_RENDERER_ENV)
-
-    def tearDown(self):
-        self.xvfb.stop()
+        harness.private_display(self, SCREEN, VELTARION_DIAGNOSTICS="1",
+                                **harness.SLOW_RENDERER_ENV)
 
     def test_settles_on_the_smallest_square_within_a_few_frames(self):
         with harness.Launched([str(harness.LINUX_EXE), "/s"], self.env) as launched:

@@ -186,11 +186,7 @@ class XvfbPacing(XFrameRates, unittest.TestCase):
     """Xvfb has no vertical sync: the program's own timer paces."""
 
     def setUp(self):
-        self.xvfb = harness.Xvfb(*SMALL_SCREEN).start()
-        self.env = self.xvfb.env(**SMALL_RENDERER)
-
-    def tearDown(self):
-        self.xvfb.stop()
+        harness.private_display(self, SMALL_SCREEN, **SMALL_RENDERER)
 
     def test_at_most_60_a_second_without_vertical_sync(self):
         # No system bus at all: mains.
@@ -237,11 +233,7 @@ class TwoMonitorPacing(XFrameRates, unittest.TestCase):
     """X.Org's dummy driver, two monitors, no vertical sync: every window is held."""
 
     def setUp(self):
-        self.server = dummy_xorg.TwoMonitorXorg().start()
-        self.env = self.server.env(XDG_RUNTIME_DIR=harness.private_runtime_dir())
-
-    def tearDown(self):
-        self.server.stop()
+        self.server = harness.private_server(self, dummy_xorg.TwoMonitorXorg())
 
     def test_every_monitors_window_is_paced(self):
         with harness.Launched([str(harness.LINUX_EXE), "/s"], self.env) as launched:

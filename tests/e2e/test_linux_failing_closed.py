@@ -6,15 +6,13 @@ the host's window goes or a signal comes; the reason and GLFW's own error go to 
 error."""
 
 import signal
-import subprocess
-import time
 import unittest
 
 import harness
+from test_linux_screensaver import OnX11
 
 SCREEN = (320, 240)
 BELOW_OPENGL_2 = {"MESA_GL_VERSION_OVERRIDE": "1.1"}
-TEST_HOST = harness.LINUX_BUILD / "tests" / "e2e" / "veltarion-test-host"
 PREVIEW_SIZE = (152, 112)
 BLACK = (0, 0, 0)
 WHITE = (255, 255, 255)
@@ -22,35 +20,30 @@ START_SECONDS = 20
 PROMPT_SECONDS = 1.0
 
 
-class WithoutOpenGL2(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        harness.require(harness.LINUX_EXE)
+class WithoutOpenGL2(OnX11, unittest.TestCase):
+    """The story with the black screen in place of the flight; a wheel turn or mouse motion
+    ends nothing before a key either, and a plain launch ends on a key too."""
+
+    END_SECONDS = PROMPT_SECONDS
+    MOTION_FIRST = ("key", "button")
 
     def setUp(self):
-        self.xvfb = harness.Xvfb(*SCREEN).start()
-        self.env = self.xvfb.env(XDG_RUNTIME_DIR=harness.private_runtime_dir(),
-                                 **BELOW_OPENGL_2)
+        harness.private_display(self, SCREEN, **BELOW_OPENGL_2)
 
-    def tearDown(self):
-        self.xvfb.stop()
-
-    def launch(self, *args):
-        return harness.Launched([str(harness.LINUX_EXE), *args], self.env)
+    def launches(self, kind):
+        return [("/s",), ()] if kind == "key" else [("/s",)]
 
     def assert_no_box(self):
         self.assertEqual(harness.boxes_shown(self.env), [], "a box was shown")
 
-    def assert_ends_promptly(self, launched, action):
-        harness.assert_ends_promptly(self, launched.process, action, within=PROMPT_SECONDS)
-
-    def assert_reason_on_standard_error(self, launched):
+    def after_ending(self, launched):
         errors = launched.process.stderr.read()
         self.assertIn("Veltarion: Needs OpenGL 2.0", errors)
         # GLFW's own error, which once came as a box captioned "Error".
         self.assertIn("Veltarion: Error: GLX", errors)
 
-    def wait_black_screen(self, launched):
+    def wait_for_flight(self, launched, count=1):
+        """The black window over the screen, with no box."""
         windows = harness.wait_for_windows(self.env, "^Veltarion$", START_SECONDS,
                                            launched.process)
         self.assertEqual(len(windows), 1, "no black Veltarion window")
@@ -60,53 +53,18 @@ class WithoutOpenGL2(unittest.TestCase):
         self.assertEqual((colours, harness.pixel(shot, 160, 120)), (1, BLACK),
                          "the screen is not covered in black")
         self.assert_no_box()
-        return windows[0]
-
-    def test_full_screen_is_black_with_no_box_and_ends_like_the_flight(self):
-        # Without a window manager the keyboard follows the pointer.
-        press_key = ["xdotool", "mousemove", "160", "120", "key", "a"]
-        click = ["xdotool", "mousemove", "160", "120", "click", "1"]
-        for args, ending in ((["/s"], press_key), (["/s"], click), ([], press_key)):
-            with self.subTest(args=args, ending=ending[-1]), self.launch(*args) as launched:
-                self.wait_black_screen(launched)
-                harness.run(["xdotool", "mousemove", "100", "100", "click", "4"], self.env)
-                time.sleep(0.3)  # a wheel turn is not a button: it must still run after it
-                self.assertIsNone(launched.process.poll(), "a wheel turn ended it")
-                self.assert_ends_promptly(launched, lambda: harness.run(ending, self.env))
-                self.assert_reason_on_standard_error(launched)
-
-    def test_a_close_request_ends_the_black_screen(self):
-        harness.require(harness.X11_CLOSE)
-        with self.launch("/s") as launched:
-            window = self.wait_black_screen(launched)
-            self.assert_ends_promptly(launched, lambda: harness.run(
-                [str(harness.X11_CLOSE), str(window)], self.env))
+        return windows
 
 
 class HostWindowWithoutOpenGL2(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        harness.require(harness.LINUX_EXE)
-        harness.require(TEST_HOST)
+        harness.require(harness.LINUX_EXE, harness.TEST_HOST)
 
     def setUp(self):
-        self.xvfb = harness.Xvfb(*SCREEN).start()
-        self.env = self.xvfb.env(XDG_RUNTIME_DIR=harness.private_runtime_dir(),
-                                 **BELOW_OPENGL_2)
-        self.host = subprocess.Popen([str(TEST_HOST)], env=self.env, stdin=subprocess.PIPE,
-                                     stdout=subprocess.PIPE, text=True, bufsize=1)
-        self.preview_window = int(self.host.stdout.readline())
-
-    def tearDown(self):
-        harness.kill(self.host)
-        self.host.stdin.close()
-        self.host.stdout.close()
-        self.xvfb.stop()
-
-    def ask_host(self, command):
-        self.host.stdin.write(command + "\n")
-        self.host.stdin.flush()
-        return self.host.stdout.readline().strip()
+        harness.private_display(self, SCREEN, **BELOW_OPENGL_2)
+        self.host = harness.TestHost(self.env, self)
+        self.preview_window = self.host.window
 
     def wait_line_shown(self, launched):
         """Waits until the host's window is black with white writing across its middle."""
@@ -130,10 +88,10 @@ class HostWindowWithoutOpenGL2(unittest.TestCase):
         with harness.Launched([str(harness.LINUX_EXE), "/p", str(self.preview_window)],
                               self.env) as launched:
             self.wait_line_shown(launched)
-            self.assertEqual(self.ask_host("size"), "%d %d" % PREVIEW_SIZE)
+            self.assertEqual(self.host.ask("size"), "%d %d" % PREVIEW_SIZE)
             harness.assert_ends_promptly(
                 self, launched.process,
-                lambda: self.assertEqual(self.ask_host("destroy"), "destroyed"), PROMPT_SECONDS)
+                lambda: self.assertEqual(self.host.ask("destroy"), "destroyed"), PROMPT_SECONDS)
             self.assertIn("Veltarion: Needs OpenGL 2.0", launched.process.stderr.read())
 
     def test_a_daemons_window_shows_why_until_the_daemon_ends_it(self):
@@ -143,7 +101,7 @@ class HostWindowWithoutOpenGL2(unittest.TestCase):
             harness.assert_ends_promptly(
                 self, launched.process, lambda: launched.process.send_signal(signal.SIGTERM),
                 PROMPT_SECONDS)
-            self.assertEqual(self.ask_host("children"), "0", "the line's window stayed behind")
+            self.assertEqual(self.host.ask("children"), "0", "the line's window stayed behind")
 
 
 if __name__ == "__main__":

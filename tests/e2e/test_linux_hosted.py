@@ -12,8 +12,9 @@ import time
 import unittest
 
 import harness
+import screensaver_story
+from test_linux_screensaver import OnX11
 
-TEST_HOST = harness.LINUX_BUILD / "tests" / "e2e" / "veltarion-test-host"
 MAGENTA = (255, 0, 255)  # the host window's own background
 # An ending signal must not wait for the frame in flight: at 2560 x 1440 on Mesa's software
 # renderer a frame (before the resolution is lowered) takes seconds.
@@ -31,48 +32,21 @@ def our_window(env, host_window):
     return int(text.split()[-1], 16) if text else None
 
 
-class TestHost:
-    """One stand-in daemon window (a 152 x 112 child of a top-level), driven on stdin."""
-
-    def __init__(self, env):
-        self.process = subprocess.Popen([str(TEST_HOST)], env=env, stdin=subprocess.PIPE,
-                                        stdout=subprocess.PIPE, text=True, bufsize=1)
-        self.window = int(self.process.stdout.readline())
-
-    def ask(self, command):
-        self.process.stdin.write(command + "\n")
-        self.process.stdin.flush()
-        return self.process.stdout.readline().strip()
-
-    def stop(self):
-        harness.kill(self.process)
-
-
-class Hosted(unittest.TestCase):
+class Hosted(screensaver_story.EndsWithZero, unittest.TestCase):
+    END_SECONDS = 2
     @classmethod
     def setUpClass(cls):
-        harness.require(harness.LINUX_EXE)
-        harness.require(TEST_HOST)
-        harness.require(harness.FRAME_COUNTER)
+        harness.require(harness.LINUX_EXE, harness.TEST_HOST, harness.FRAME_COUNTER)
 
     def setUp(self):
-        self.xvfb = harness.Xvfb(640, 200).start()
-        self.env = self.xvfb.env()
-        self.hosts = []
-
-    def tearDown(self):
-        for host in self.hosts:
-            host.stop()
-        self.xvfb.stop()
+        harness.private_display(self, (640, 200))
 
     def new_host(self):
-        host = TestHost(self.env)
-        self.hosts.append(host)
-        return host
+        return harness.TestHost(self.env, self)
 
     def launch(self, arguments, **environment):
         return harness.Launched([str(harness.LINUX_EXE)] + arguments,
-                                self.xvfb.env(**environment))
+                                dict(self.env, **environment))
 
     def wait_drawn(self, host, launched, name):
         """Waits until the host's window shows a picture that is not its own background."""
@@ -89,9 +63,8 @@ class Hosted(unittest.TestCase):
             time.sleep(0.3)
         self.fail(f"{name}: nothing was drawn in the host's window")
 
-    def assert_ends_on(self, launched, signal_number, seconds=2):
-        harness.assert_ends_promptly(self, launched.process,
-                                     lambda: launched.process.send_signal(signal_number), seconds)
+    def assert_ends_on(self, launched, signal_number):
+        self.assert_ends_with_zero(launched, lambda: launched.process.send_signal(signal_number))
 
     def test_sigusr2_leaves_it_drawing_and_sigusr1_ends_it(self):
         """xsecurelock's notes about its password prompt: SIGUSR2 when it opens (keep
@@ -139,9 +112,9 @@ class Hosted(unittest.TestCase):
         host = self.new_host()
         with self.launch(["--window-id", str(host.window)]) as launched:
             self.wait_drawn(host, launched, "hosted-closed.png")
-            harness.run([str(harness.X11_CLOSE), str(our_window(self.env, host.window))],
-                        self.env, check=True)
-            self.assertEqual(harness.wait_exit(launched.process, 5), 0)
+            window = our_window(self.env, host.window)
+            self.assert_ends_with_zero(launched, lambda: harness.run(
+                [str(harness.X11_CLOSE), str(window)], self.env, check=True), within=5)
             self.assertEqual(host.ask("has-property"), "no", "the GLFW property stayed")
 
     def test_an_input_only_host_is_refused_with_one_line(self):
@@ -156,24 +129,14 @@ class Hosted(unittest.TestCase):
         host = self.new_host()
         with self.launch(["-window-id", hex(host.window)]) as launched:
             self.wait_drawn(host, launched, "hosted-destroyed.png")
-            self.assertEqual(host.ask("destroy"), "destroyed")
-            self.assertEqual(harness.wait_exit(launched.process, 2), 0)
+            self.assert_ends_with_zero(
+                launched, lambda: self.assertEqual(host.ask("destroy"), "destroyed"))
 
     def test_ends_when_the_x_server_goes_away(self):
         host = self.new_host()
         with self.launch(["-root"], XSCREENSAVER_WINDOW=str(host.window)) as launched:
             self.wait_drawn(host, launched, "hosted-server-lost.png")
-            self.xvfb.stop()
-            self.assertEqual(harness.wait_exit(launched.process, 5), 0)
-
-    def test_root_without_a_window_runs_full_screen(self):
-        """--root with no XSCREENSAVER_WINDOW is the plain full-screen saver, as /s."""
-        with self.launch(["--root"]) as launched:
-            windows = harness.wait_for_windows(self.env, "^Veltarion$", 30, launched.process)
-            self.assertEqual(len(windows), 1)
-            self.assertEqual(harness.window_geometry(self.env, windows[0])[2:], self.xvfb.size)
-            harness.run(["xdotool", "key", "--window", str(windows[0]), "space"], self.env)
-            self.assertEqual(harness.wait_exit(launched.process, 5), 0)
+            self.assert_ends_with_zero(launched, self.xvfb.stop, within=5)
 
     def count_frames(self, window, seconds):
         return harness.frames_shown(self.env, seconds, window)
@@ -228,7 +191,7 @@ class Hosted(unittest.TestCase):
         for arguments, environment, expected in cases:
             with self.subTest(arguments=arguments, environment=environment):
                 result = subprocess.run([str(harness.LINUX_EXE)] + arguments,
-                                        env=self.xvfb.env(**environment), capture_output=True,
+                                        env=dict(self.env, **environment), capture_output=True,
                                         text=True, timeout=10)
                 self.assertEqual(result.returncode, 0)
                 self.assertEqual(result.stdout, "")
@@ -237,21 +200,26 @@ class Hosted(unittest.TestCase):
                 self.assertIn(expected, lines[0])
 
 
-class EndingAtOnce(unittest.TestCase):
+class RootWithoutAWindow(OnX11, unittest.TestCase):
+    """--root with no XSCREENSAVER_WINDOW is the plain full-screen saver, as /s: the story
+    holds for it."""
+
+    FULL_SCREEN = ("--root",)
+    SCREEN = (640, 200)
+
+
+class EndingAtOnce(screensaver_story.EndsWithZero, unittest.TestCase):
     """SIGTERM and SIGUSR1 end a copy with exit code 0 at once while it draws a large frame,
     hosted (the host's mark removed) or full screen."""
 
+    END_SECONDS = END_SECONDS
+
     @classmethod
     def setUpClass(cls):
-        harness.require(harness.LINUX_EXE)
-        harness.require(TEST_HOST)
+        harness.require(harness.LINUX_EXE, harness.TEST_HOST)
 
     def setUp(self):
-        self.xvfb = harness.Xvfb(*LARGE).start()
-        self.env = self.xvfb.env()
-
-    def tearDown(self):
-        self.xvfb.stop()
+        harness.private_display(self, LARGE)
 
     def wait_for_a_frame(self, launched, window):
         """Returns once a frame of the sky shows in `window`: the next one is then being
@@ -265,16 +233,15 @@ class EndingAtOnce(unittest.TestCase):
         self.assertTrue(harness.poll_until(sky_shown, 120, launched.process), "no frame shown")
 
     def assert_ends_at_once(self, launched, signal_number):
-        took = harness.assert_ends_promptly(
-            self, launched.process, lambda: launched.process.send_signal(signal_number),
-            END_SECONDS)
+        took = self.assert_ends_with_zero(
+            launched, lambda: launched.process.send_signal(signal_number))
         print(f"\n{self.id()}: {signal.Signals(signal_number).name} ended it in {took:.3f} s",
               file=sys.stderr)
 
     def test_hosted(self):
         for signal_number in (signal.SIGTERM, signal.SIGUSR1):
             with self.subTest(signal=signal_number.name):
-                host = TestHost(self.env)
+                host = harness.TestHost(self.env)
                 try:
                     self.assertEqual(host.ask("resize %d %d" % LARGE), "resized")
                     with harness.Launched([str(harness.LINUX_EXE), "--window-id",

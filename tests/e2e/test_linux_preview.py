@@ -1,13 +1,11 @@
 """The Linux executable as a preview inside a host's window: it draws there at the host's
 size and ends when the host's window goes away."""
 
-import subprocess
 import time
 import unittest
 
 import harness
 
-TEST_HOST = harness.LINUX_BUILD / "tests" / "e2e" / "veltarion-test-host"
 # The same program under the address sanitizer (scripts/build asan): a host that destroys its
 # window mid-frame once made the software renderer size its buffers from garbage, which only
 # the sanitizer's build shows each time.
@@ -22,29 +20,17 @@ class Preview(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        harness.require(cls.program)
-        harness.require(TEST_HOST)
+        harness.require(cls.program, harness.TEST_HOST)
 
     def setUp(self):
-        self.xvfb = harness.Xvfb(320, 240).start()
-        self.env = self.xvfb.env(XDG_RUNTIME_DIR=harness.private_runtime_dir(), **self.program_env)
-        self.host = subprocess.Popen([str(TEST_HOST)], env=self.env, stdin=subprocess.PIPE,
-                                     stdout=subprocess.PIPE, text=True, bufsize=1)
-        self.preview_window = int(self.host.stdout.readline())
-
-    def tearDown(self):
-        harness.kill(self.host)
-        self.xvfb.stop()
-
-    def ask_host(self, command):
-        self.host.stdin.write(command + "\n")
-        self.host.stdin.flush()
-        return self.host.stdout.readline().strip()
+        harness.private_display(self, **self.program_env)
+        self.host = harness.TestHost(self.env, self)
+        self.preview_window = self.host.window
 
     def wait_attached(self, launched):
         deadline = time.monotonic() + 20
         while time.monotonic() < deadline:
-            if self.ask_host("has-property") == "yes":
+            if self.host.ask("has-property") == "yes":
                 return
             self.assertIsNone(launched.process.poll(), "the preview ended before attaching")
             time.sleep(0.1)
@@ -71,7 +57,7 @@ class Preview(unittest.TestCase):
         with self.launch_preview() as launched:
             self.wait_attached(launched)
             shot = self.wait_drawn(launched)
-            self.assertEqual(self.ask_host("size"), "%d %d" % PREVIEW_SIZE)
+            self.assertEqual(self.host.ask("size"), "%d %d" % PREVIEW_SIZE)
             _, _, width, height = harness.window_geometry(self.env, self.preview_window)
             self.assertEqual((width, height), PREVIEW_SIZE, "the host's window was resized")
             self.assertTrue(harness.shows_clouds(shot),
@@ -82,10 +68,9 @@ class Preview(unittest.TestCase):
         with self.launch_preview() as launched:
             self.wait_attached(launched)
             self.wait_drawn(launched)
-            started = time.monotonic()
-            self.assertEqual(self.ask_host("destroy"), "destroyed")
-            self.assertEqual(harness.wait_exit(launched.process, 5), 0)
-            self.assertLess(time.monotonic() - started, 1.0)
+            harness.assert_ends_promptly(
+                self, launched.process,
+                lambda: self.assertEqual(self.host.ask("destroy"), "destroyed"), within=1.0)
 
     def test_a_second_preview_is_refused_while_one_runs(self):
         with self.launch_preview() as first:

@@ -9,31 +9,40 @@ import time
 import unittest
 
 import harness
+import screensaver_story
 
 SCREEN = (320, 240)
 
 
-class FullScreen(unittest.TestCase):
+class OnX11(screensaver_story.ScreensaverStory):
+    """The story of the Linux program on a private X server of SCREEN's size, without a
+    window manager."""
+
+    SCREEN = SCREEN
+
     @classmethod
     def setUpClass(cls):
-        harness.require(harness.LINUX_EXE)
-        harness.require(harness.X11_CLOSE)
+        harness.require(harness.LINUX_EXE, harness.X11_CLOSE)
 
     def setUp(self):
-        self.xvfb = harness.Xvfb(*SCREEN).start()
-        self.env = self.xvfb.env(XDG_RUNTIME_DIR=harness.private_runtime_dir())
-
-    def tearDown(self):
-        self.xvfb.stop()
+        harness.private_display(self, self.SCREEN)
 
     def launch(self, *args):
         return harness.Launched([str(harness.LINUX_EXE), *args], self.env)
 
-    def wait_window(self, launched, count=1):
+    def start_story(self, *args):
+        return self.launch(*args)
+
+    def wait_for_flight(self, launched, count=1):
+        """The program's windows once `count` of them cover the screen and the first frame
+        is shown."""
         deadline = time.monotonic() + 30
         while time.monotonic() < deadline:
             windows = harness.find_windows(self.env, "^Veltarion$")
             if len(windows) >= count and self.first_frame_shown():
+                for window in windows:
+                    self.assertEqual(harness.window_geometry(self.env, window),
+                                     (0, 0) + self.SCREEN, "a window that is not full screen")
                 return windows
             self.assertIsNone(launched.process.poll(), launched.process.stderr.read()
                               if launched.process.poll() is not None else "")
@@ -42,15 +51,38 @@ class FullScreen(unittest.TestCase):
 
     def first_frame_shown(self):
         # The shader compiles before the first frame; until then the window is black.
-        return harness.shows_a_frame(
+        return harness.shows_clouds(
             harness.screenshot(self.env, harness.artifacts("linux-fullscreen.png")))
 
-    def assert_ends_promptly(self, launched, action):
-        harness.assert_ends_promptly(self, launched.process, action, within=1.0)
+    def ways_to_send(self, kind):
+        middle = [str(length // 2) for length in self.SCREEN]
+
+        def xdotool(*commands):
+            return lambda launched, windows: [harness.run(["xdotool", *command], self.env)
+                                              for command in commands]
+        ways = {
+            # Without a window manager the keyboard follows the pointer, as it does over a
+            # full-screen window on a real desktop.
+            "key": {"key a": xdotool(["mousemove", *middle, "key", "a"])},
+            "button": {"button 1": xdotool(["click", "1"])},
+            # A wheel turn is no button press.
+            "motion": {"motion and a wheel turn": xdotool(
+                ["mousemove", "10", "10"], ["mousemove", "200", "100"],
+                ["mousemove", "50", str(self.SCREEN[1] - 20)], ["mousemove", *middle],
+                ["click", "4"])},
+            "close": {"WM_DELETE_WINDOW": lambda launched, windows: harness.run(
+                [str(harness.X11_CLOSE), str(windows[0])], self.env)},
+        }
+        return ways[kind]
+
+
+class FullScreen(OnX11, screensaver_story.SingleInstanceStory, unittest.TestCase):
+    def windows_shown(self):
+        return len(harness.find_windows(self.env, "^Veltarion$"))
 
     def test_opens_one_window_of_the_screen_size_and_flies(self):
         with self.launch("/s") as launched:
-            self.wait_window(launched)
+            self.wait_for_flight(launched)
             windows = harness.find_windows(self.env, "^Veltarion$")
             self.assertEqual(len(windows), 1)
             x, y, width, height = harness.window_geometry(self.env, windows[0])
@@ -65,37 +97,6 @@ class FullScreen(unittest.TestCase):
             self.assertTrue(harness.pictures_differ(first, later),
                             "the picture should move over time")
 
-    def test_key_press_ends_with_code_zero(self):
-        with self.launch("/s") as launched:
-            self.wait_window(launched)
-            # Without a window manager the keyboard follows the pointer, as it does over a
-            # full-screen window on a real desktop.
-            harness.run(["xdotool", "mousemove", "160", "120"], self.env)
-            time.sleep(0.3)
-            self.assertIsNone(launched.process.poll())
-            self.assert_ends_promptly(launched,
-                                      lambda: harness.run(["xdotool", "key", "a"], self.env))
-
-    def test_mouse_button_ends_and_movement_does_not(self):
-        with self.launch("/s") as launched:
-            self.wait_window(launched)
-            time.sleep(0.3)
-            for x, y in ((10, 10), (200, 100), (50, 220), (160, 120)):
-                harness.run(["xdotool", "mousemove", str(x), str(y)], self.env)
-                time.sleep(0.1)
-            harness.run(["xdotool", "click", "4"], self.env)  # a wheel turn is not a button press
-            self.assertIsNone(harness.wait_exit(launched.process, 1.0),
-                              "mouse movement must not end the screensaver")
-            self.assert_ends_promptly(launched,
-                                      lambda: harness.run(["xdotool", "click", "1"], self.env))
-
-    def test_close_request_ends_with_code_zero(self):
-        with self.launch("/s") as launched:
-            window = self.wait_window(launched)[0]
-            time.sleep(0.3)
-            self.assert_ends_promptly(launched, lambda: harness.run(
-                [str(harness.X11_CLOSE), str(window)], self.env))
-
     def screen_saver_settings(self):
         """The X server's own screen saver settings, as xset shows them."""
         report = harness.run(["xset", "q"], self.env, check=True).stdout
@@ -105,39 +106,25 @@ class FullScreen(unittest.TestCase):
     def test_the_servers_screen_saver_settings_are_put_back_however_it_ends(self):
         # GLFW switches the server's blanking off while it holds a monitor; a user's settings
         # must not stay changed for the rest of the session.
-        ends = {
-            "key": lambda window: harness.run(["xdotool", "key", "a"], self.env),
-            "button": lambda window: harness.run(["xdotool", "click", "1"], self.env),
-            "close": lambda window: harness.run([str(harness.X11_CLOSE), str(window)], self.env),
-        }
-        for way, end in ends.items():
+        for way in ("key", "button", "close"):
+            [end] = self.ways_to_send(way).values()
             with self.subTest(ended_by=way):
                 harness.run(["xset", "s", "1234", "100"], self.env, check=True)
                 harness.run(["xset", "s", "blank"], self.env, check=True)
                 users = self.screen_saver_settings()
                 with self.launch("/s") as launched:
-                    window = self.wait_window(launched)[0]
+                    windows = self.wait_for_flight(launched)
                     self.assertNotEqual(self.screen_saver_settings(), users,
                                         "GLFW no longer changes them: this test shows nothing")
                     harness.run(["xdotool", "mousemove", "160", "120"], self.env)
-                    self.assert_ends_promptly(launched, lambda: end(window))
+                    self.assert_ends_with_zero(launched, lambda: end(launched, windows))
                 self.assertEqual(self.screen_saver_settings(), users)
-
-    def test_second_plain_launch_is_refused_but_second_s_runs(self):
-        with self.launch() as first:
-            self.wait_window(first)
-            with self.launch() as second:
-                self.assertEqual(harness.wait_exit(second.process, 5), 0)
-            self.assertEqual(len(harness.find_windows(self.env, "^Veltarion$")), 1)
-            with self.launch("/s") as third:
-                self.wait_window(third, count=2)
-                self.assertIsNone(third.process.poll())
 
     def test_one_marker_whatever_the_environment(self):
         """Launches from cron, ssh or sudo -u lack the session's variables; they still meet
         the marker of the session's launch on the same display."""
         with self.launch() as first:
-            self.wait_window(first)
+            self.wait_for_flight(first)
             bare = {"PATH": "/usr/bin:/bin", "DISPLAY": f"unix{self.xvfb.display}.0"}
             refused = subprocess.run([str(harness.LINUX_EXE)], env=bare, capture_output=True,
                                      text=True, timeout=10)
@@ -148,32 +135,26 @@ class FullScreen(unittest.TestCase):
         """Without a window manager, focus going to another window must not make the
         full-screen window try to iconify itself (which only a window manager can do)."""
         with self.launch("/s") as launched:
-            window = self.wait_window(launched)[0]
-            other = subprocess.Popen([str(harness.LINUX_BUILD / "tests" / "e2e" /
-                                          "veltarion-test-host")], env=self.env,
-                                     stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
-            try:
-                other.stdout.readline()
-                hosts = harness.wait_for_windows(self.env, "^Veltarion Test Host$", 10)
-                harness.run(["xdotool", "windowfocus", "--sync", str(window)], self.env)
-                time.sleep(0.3)
-                harness.run(["xdotool", "windowfocus", "--sync", str(hosts[0])], self.env)
-                time.sleep(1.5)
-                self.assertEqual(harness.find_windows(self.env, "^Error$"), [],
-                                 "a message box came up")
-                self.assertIsNone(launched.process.poll())
-                self.assert_ends_promptly(launched, lambda: harness.run(
-                    ["xdotool", "key", "--window", str(window), "a"], self.env))
-            finally:
-                harness.kill(other)
+            window = self.wait_for_flight(launched)[0]
+            harness.TestHost(self.env, self)
+            hosts = harness.wait_for_windows(self.env, "^Veltarion Test Host$", 10)
+            harness.run(["xdotool", "windowfocus", "--sync", str(window)], self.env)
+            time.sleep(0.3)
+            harness.run(["xdotool", "windowfocus", "--sync", str(hosts[0])], self.env)
+            time.sleep(1.5)
+            self.assertEqual(harness.find_windows(self.env, "^Error$"), [],
+                             "a message box came up")
+            self.assertIsNone(launched.process.poll())
+            self.assert_ends_with_zero(launched, lambda: harness.run(
+                ["xdotool", "key", "--window", str(window), "a"], self.env))
 
     def test_plain_launch_runs_again_after_the_first_is_killed(self):
         with self.launch() as first:
-            self.wait_window(first)
+            self.wait_for_flight(first)
             first.process.send_signal(signal.SIGKILL)
             first.process.wait(5)
         with self.launch() as again:
-            self.wait_window(again)
+            self.wait_for_flight(again)
             self.assertIsNone(again.process.poll())
 
     def test_preview_of_a_window_that_does_not_exist_ends_quietly(self):

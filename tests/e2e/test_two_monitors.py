@@ -118,33 +118,37 @@ class TwoMonitorChecks:
                          "no window may stay behind")
 
 
-class LinuxTwoMonitors(TwoMonitorChecks, unittest.TestCase):
-    name = "linux"
+class OnTwoLinuxMonitors:
+    """The Linux program on the dummy driver's two monitors, `SERVER_ENV` in its
+    environment."""
 
+    name = "linux"
+    SERVER_ENV = {}
+
+    def setUp(self):
+        self.server = harness.private_server(self, dummy_xorg.TwoMonitorXorg(), **self.SERVER_ENV)
+
+    def before_each_look(self):
+        pass
+
+    def press_a_key_on_the_second_monitor(self):
+        # Without a window manager the keyboard follows the pointer.
+        x, y, width, height = self.server.monitors[1]
+        harness.run(["xdotool", "mousemove", str(x + width // 2), str(y + height // 2),
+                     "key", "a"], self.env)
+
+
+class LinuxTwoMonitors(OnTwoLinuxMonitors, TwoMonitorChecks, unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         harness.require(harness.LINUX_EXE)
         harness.require(harness.X11_CLOSE)
         harness.require(FRAME_COUNTER)
 
-    def setUp(self):
-        self.server = dummy_xorg.TwoMonitorXorg().start()
-        self.env = self.server.env(XDG_RUNTIME_DIR=harness.private_runtime_dir())
-
-    def tearDown(self):
-        self.server.stop()
-
-    def before_each_look(self):
-        pass
-
     def test_every_monitor_flies_and_a_key_on_the_second_ends_all(self):
         with harness.Launched([str(harness.LINUX_EXE), "/s"], self.env) as launched:
             self.check_flight_on_every_monitor(launched.process)
-            # Without a window manager the keyboard follows the pointer.
-            x, y, width, height = self.server.monitors[1]
-            harness.run(["xdotool", "mousemove", str(x + width // 2), str(y + height // 2)],
-                        self.env)
-            harness.run(["xdotool", "key", "a"], self.env)
+            self.press_a_key_on_the_second_monitor()
             self.assert_all_end(launched.process)
 
     def test_close_request_to_the_second_window_ends_all(self):

@@ -7,7 +7,7 @@ import unittest
 
 import harness
 import test_two_monitors
-from test_two_monitors import TwoMonitorChecks, dummy_xorg
+from test_two_monitors import OnTwoLinuxMonitors, TwoMonitorChecks
 from test_windows_screensaver import WineSession
 
 BELOW_OPENGL_2 = {"MESA_GL_VERSION_OVERRIDE": "1.1"}
@@ -33,31 +33,18 @@ class BlackOnEveryMonitor(TwoMonitorChecks):
                                lambda: "not every monitor was covered by a black window")
 
 
-class LinuxTwoMonitorsWithoutOpenGL2(BlackOnEveryMonitor, unittest.TestCase):
-    name = "linux"
+class LinuxTwoMonitorsWithoutOpenGL2(OnTwoLinuxMonitors, BlackOnEveryMonitor,
+                                     unittest.TestCase):
+    SERVER_ENV = BELOW_OPENGL_2
 
     @classmethod
     def setUpClass(cls):
         harness.require(harness.LINUX_EXE)
 
-    def setUp(self):
-        self.server = dummy_xorg.TwoMonitorXorg().start()
-        self.env = self.server.env(XDG_RUNTIME_DIR=harness.private_runtime_dir(),
-                                   **BELOW_OPENGL_2)
-
-    def tearDown(self):
-        self.server.stop()
-
-    def before_each_look(self):
-        pass
-
     def test_every_monitor_is_black_and_a_key_on_the_second_ends_all(self):
         with harness.Launched([str(harness.LINUX_EXE), "/s"], self.env) as launched:
             self.black_monitor_windows(launched.process)
-            # Without a window manager the keyboard follows the pointer.
-            x, y, width, height = self.server.monitors[1]
-            harness.run(["xdotool", "mousemove", str(x + width // 2), str(y + height // 2),
-                         "key", "a"], self.env)
+            self.press_a_key_on_the_second_monitor()
             self.assert_all_end(launched.process)
 
 

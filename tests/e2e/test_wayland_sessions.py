@@ -6,6 +6,7 @@ with one, KDE Plasma's KWin with two at scale 2, GNOME's mutter with two.
 A compositor that cannot start on this machine skips its class with the reason; a missing
 program of ours fails."""
 
+import contextlib
 import math
 import os
 import re
@@ -21,6 +22,7 @@ from pathlib import Path
 
 import compositors
 import harness
+import screensaver_story
 
 OUTPUT = (320, 240)
 END_SECONDS = 10
@@ -49,21 +51,32 @@ def cpu_used(pid, seconds):
     return harness.process_cpu_seconds(pid) - before
 
 
+def assert_a_key_on_x11_ends_it(test, env, launched, details=None):
+    """A key on the X server of `env` (its focus follows the pointer) ends the program with
+    exit code 0 within END_SECONDS."""
+    harness.assert_ends_promptly(test, launched.process, lambda: harness.run(
+        ["xdotool", "mousemove", "160", "120", "key", "space"], env), END_SECONDS,
+        details=details)
+
+
 def require_programs(*names):
     missing = compositors.missing_programs(*names)
     if missing:
         raise AssertionError(f"{', '.join(missing)} not installed: run scripts/setup")
 
 
-class WaylandChecks:
+class WaylandChecks(screensaver_story.EndsWithZero):
     """What every compositor's tests share; `programs` are the compositor's and tools'."""
 
     programs = ()
+    # A new virtual keyboard may reach the program only after its first key.
+    END_SECONDS = END_SECONDS
+    END_ATTEMPTS = KEY_ATTEMPTS
+    TIMED_AFTER_SENDING = True
 
     @classmethod
     def setUpClass(cls):
-        harness.require(harness.LINUX_EXE)
-        harness.require(compositors.WAYLAND_EXE)
+        harness.require(harness.LINUX_EXE, compositors.WAYLAND_EXE)
         require_programs(*cls.programs)
 
     def assert_keeps_drawing(self, output, launched, name, seconds=KEEPS_DRAWING_SECONDS):
@@ -118,13 +131,6 @@ class WaylandChecks:
         self.assertTrue(latest, f"not every window decided: {errors.text()}")
         self.assertEqual(sorted(latest.values()), sorted(pixels), errors.text())
 
-    def assert_ends_with_zero(self, launched, action):
-        """`action()` (repeated a few times: a new virtual keyboard may reach the program
-        only after the key) ends the program with exit code 0."""
-        harness.assert_ends_promptly(self, launched.process, action, within=END_SECONDS,
-                                     attempts=KEY_ATTEMPTS, timed_after_action=True,
-                                     details=launched.process.stderr.read)
-
     def assert_hands_over(self, launched):
         """The program started runs as veltarion-wayland (runuser starts it as a child)."""
         found = harness.poll_until(compositors.program_processes, compositors.START_SECONDS,
@@ -132,6 +138,23 @@ class WaylandChecks:
         self.assertTrue(found, "veltarion did not hand over to veltarion-wayland: " +
                         (launched.process.stderr.read() if launched.process.poll() is not None
                          else "still the X11 program"))
+
+
+class WaylandStory(WaylandChecks, screensaver_story.ScreensaverStory):
+    """The screensaver's story in a compositor: launched as the X11 program, it hands over;
+    its diagnostic lines (VELTARION_DIAGNOSTICS) are read as `errors` of the launch."""
+
+    STILL_RUNNING_SECONDS = 2
+
+    @contextlib.contextmanager
+    def start_story(self, *args):
+        with self.launch(*args, VELTARION_DIAGNOSTICS=1) as launched:
+            launched.errors = harness.DiagnosticLines(launched.process.stderr)
+            yield launched
+
+    def cannot_send(self, kind):
+        return (f"{type(self).__name__}: the compositor gives a test no way to send "
+                f"{screensaver_story.INPUT_NAMES[kind]}")
 
 
 class PicturesInTurn:
@@ -415,31 +438,34 @@ class SwayInXvfb(WaylandChecks):
                 launched.process), f"{output}: no clouds")
 
 
-class SwayInputOnEveryOutput(SwayInXvfb, unittest.TestCase):
-    """Input reaches the program on the second output as on the first."""
+class SwayInputOnEveryOutput(SwayInXvfb, WaylandStory, unittest.TestCase):
+    """The story, its input on the second output: it reaches the program there as on the
+    first."""
 
-    def test_motion_goes_on_and_a_button_on_the_second_output_ends_with_zero(self):
+    def wait_for_flight(self, launched, count=1):
+        self.wait_flight_everywhere(launched)
+
+    def ways_to_send(self, kind):
         second = self.outputs[1]
-        with self.launch("/s") as launched:
-            self.wait_flight_everywhere(launched)
+
+        def motion(launched, windows):
             x, y = self.pointer_over(second)
             for step in range(5):
                 harness.run(["xdotool", "mousemove", str(x + 10 * step), str(y + 5 * step)],
                             self.xvfb.env())
-            self.assertIsNone(harness.wait_exit(launched.process, 2),
-                              "mouse motion ended the screensaver")
 
-            def click_on_second():
-                self.pointer_over(second)
-                harness.run(["xdotool", "click", "1"], self.xvfb.env())
-            self.assert_ends_with_zero(launched, click_on_second)
-
-    def test_a_key_on_the_second_output_ends_with_zero(self):
-        second = self.outputs[1]
-        with self.launch("/s") as launched:
-            self.wait_flight_everywhere(launched)
-
-            self.assert_ends_with_zero(launched, lambda: self.key_on(second))
+        def click(launched, windows):
+            self.pointer_over(second)
+            harness.run(["xdotool", "click", "1"], self.xvfb.env())
+        ways = {
+            "key": {"space on the second output": lambda launched, windows: self.key_on(second)},
+            "button": {"button 1 on the second output": click},
+            "motion": {"motion over the second output": motion},
+            # sway asks the windows to close, as its binding for closing a window does.
+            "close": {"sway's kill": lambda launched, windows: self.compositor.message(
+                "[title=^Veltarion$]", "kill")},
+        }
+        return ways[kind]
 
 
 class SwayOutputRemoved(SwayInXvfb, unittest.TestCase):
@@ -576,9 +602,9 @@ class WestonHeadless(WaylandChecks, unittest.TestCase):
                                   if launched.process.poll() is not None else "still running"))
 
 
-class WestonWithKeyboard(WaylandChecks, unittest.TestCase):
-    """weston's X11 backend in Xvfb: the same one output, with a keyboard and a pointer fed
-    from the X server (xdotool), which the headless backend does not have."""
+class WestonWithKeyboard(WaylandStory, unittest.TestCase):
+    """The story in weston's X11 backend in Xvfb: the same one output, with a keyboard and a
+    pointer fed from the X server (xdotool), which the headless backend does not have."""
 
     programs = ("weston", "xdotool")
 
@@ -608,31 +634,31 @@ class WestonWithKeyboard(WaylandChecks, unittest.TestCase):
         self.assertIsNotNone(picture, f"no clouds; {self.compositor.log_tail()}")
         return window, geometry
 
-    def test_mouse_motion_goes_on_and_a_key_ends_with_zero(self):
-        with self.launch("/s") as launched:
-            window, (x, y, width, height) = self.wait_flight(launched)
+    def wait_for_flight(self, launched, count=1):
+        return self.wait_flight(launched)[1]
+
+    def ways_to_send(self, kind):
+        def xdotool_in_the_middle(*command):
+            def send(launched, geometry):
+                x, y, width, height = geometry
+                harness.run(["xdotool", "mousemove", str(x + width // 2), str(y + height // 2)],
+                            self.env)
+                harness.run(["xdotool", *command], self.env)
+            return send
+
+        def motion(launched, geometry):
+            x, y, _, _ = geometry
             for step in range(5):
                 harness.run(["xdotool", "mousemove", str(x + 40 + 30 * step),
                              str(y + 40 + 20 * step)], self.env)
                 time.sleep(0.1)
-            self.assertIsNone(harness.wait_exit(launched.process, 2),
-                              "mouse motion ended the screensaver")
-
-            def press_space():
-                harness.run(["xdotool", "mousemove", str(x + width // 2), str(y + height // 2)],
-                            self.env)
-                harness.run(["xdotool", "key", "space"], self.env)
-            self.assert_ends_with_zero(launched, press_space)
-
-    def test_a_mouse_button_ends_with_zero(self):
-        with self.launch("/s") as launched:
-            _, (x, y, width, height) = self.wait_flight(launched)
-
-            def click():
-                harness.run(["xdotool", "mousemove", str(x + width // 2), str(y + height // 2)],
-                            self.env)
-                harness.run(["xdotool", "click", "1"], self.env)
-            self.assert_ends_with_zero(launched, click)
+        ways = {
+            "key": {"space": xdotool_in_the_middle("key", "space")},
+            "button": {"button 1": xdotool_in_the_middle("click", "1")},
+            "motion": {"motion": motion},
+            "close": {},
+        }
+        return ways[kind]
 
 
 class CoveredOutputs:
@@ -692,7 +718,7 @@ class KWinScaledOutputs(WaylandChecks, CoveredOutputs, unittest.TestCase):
         self.assert_swayidle_starts_it(self.compositor.outputs[0], "kwin-idle.png")
 
 
-class KWinWithKeyboard(WaylandChecks, unittest.TestCase):
+class KWinWithKeyboard(WaylandStory, unittest.TestCase):
     """KWin with its outputs as windows of an Xvfb server (two, at scale 2), fed from that
     server's keyboard and pointer (xdotool): the virtual backend has no input devices."""
 
@@ -729,23 +755,25 @@ class KWinWithKeyboard(WaylandChecks, unittest.TestCase):
         harness.run(["xdotool", "mousemove", str(x + width // 2), str(y + height // 2)], self.env)
         harness.run(["xdotool", *xdotool], self.env)
 
-    def test_a_key_on_the_second_output_ends_with_zero(self):
-        with self.launch("/s", VELTARION_DIAGNOSTICS=1) as launched:
-            errors = harness.DiagnosticLines(launched.process.stderr)
-            self.wait_flight(launched)
-            # Each window at its output's pixels, as on the virtual backend.
-            self.assert_decided_at(errors, launched, [(2 * OUTPUT[0], 2 * OUTPUT[1])] * 2)
-            self.assert_ends_with_zero(launched,
-                                       lambda: self.input_on(self.windows[1], "key", "space"))
+    def wait_for_flight(self, launched, count=1):
+        self.wait_flight(launched)
+        # Each window at its output's pixels, as on the virtual backend.
+        self.assert_decided_at(launched.errors, launched, [(2 * OUTPUT[0], 2 * OUTPUT[1])] * 2)
 
-    def test_a_button_on_the_first_output_ends_with_zero(self):
-        with self.launch("/s") as launched:
-            self.wait_flight(launched)
-            self.assert_ends_with_zero(launched,
-                                       lambda: self.input_on(self.windows[0], "click", "1"))
+    def ways_to_send(self, kind):
+        ways = {
+            "key": {"space on the second output":
+                    lambda launched, windows: self.input_on(self.windows[1], "key", "space")},
+            "button": {"button 1 on the first output":
+                       lambda launched, windows: self.input_on(self.windows[0], "click", "1")},
+            "motion": {"motion over the first output": lambda launched, windows: self.input_on(
+                self.windows[0], "mousemove_relative", "30", "20")},
+            "close": {},
+        }
+        return ways[kind]
 
 
-class MutterTwoMonitors(WaylandChecks, CoveredOutputs, unittest.TestCase):
+class MutterTwoMonitors(WaylandStory, CoveredOutputs, unittest.TestCase):
     """GNOME's mutter, headless, with two virtual monitors of 320x240: pictures recorded
     through its ScreenCast interface, keys and buttons sent through its RemoteDesktop one."""
 
@@ -755,21 +783,27 @@ class MutterTwoMonitors(WaylandChecks, CoveredOutputs, unittest.TestCase):
         self.compositor = compositors.start_or_skip(compositors.Mutter([OUTPUT, OUTPUT]))
         self.addCleanup(self.compositor.stop)
 
-    def check_covered_then_ended_by(self, name, action):
-        """Every monitor covered whole by the flight, then `action` ends it with 0."""
-        desktops = self.desktops(name)
-        with self.launch("/s", VELTARION_DIAGNOSTICS=1) as launched:
-            errors = harness.DiagnosticLines(launched.process.stderr)
-            self.assert_hands_over(launched)
-            self.assert_every_output_covered(launched, name, OUTPUT, desktops)
-            self.assert_decided_at(errors, launched, [OUTPUT] * len(self.compositor.outputs))
-            self.assert_ends_with_zero(launched, action)
+    @contextlib.contextmanager
+    def start_story(self, *args):
+        self.desktops_before = self.desktops("mutter")
+        with super().start_story(*args) as launched:
+            yield launched
 
-    def test_every_monitor_is_covered_whole_and_a_key_ends_with_zero(self):
-        self.check_covered_then_ended_by("mutter-key", self.compositor.type_key)
+    def wait_for_flight(self, launched, count=1):
+        """Every monitor covered whole by the flight, each window at its monitor's pixels."""
+        self.assert_hands_over(launched)
+        self.assert_every_output_covered(launched, "mutter", OUTPUT, self.desktops_before)
+        self.assert_decided_at(launched.errors, launched,
+                               [OUTPUT] * len(self.compositor.outputs))
 
-    def test_every_monitor_is_covered_whole_and_a_button_ends_with_zero(self):
-        self.check_covered_then_ended_by("mutter-button", self.compositor.click)
+    def ways_to_send(self, kind):
+        ways = {
+            "key": {"key": lambda launched, windows: self.compositor.type_key()},
+            "button": {"button": lambda launched, windows: self.compositor.click()},
+            "motion": {"motion": lambda launched, windows: self.compositor.move_pointer()},
+            "close": {},
+        }
+        return ways[kind]
 
 
 class StaysOnX11(unittest.TestCase):
@@ -778,17 +812,13 @@ class StaysOnX11(unittest.TestCase):
 
     def setUp(self):
         harness.require(harness.LINUX_EXE)
-        self.xvfb = harness.Xvfb(320, 240).start()
-        self.runtime = harness.private_runtime_dir()
+        harness.private_display(self)
+        self.runtime = self.env["XDG_RUNTIME_DIR"]
         self.alone = tempfile.mkdtemp(prefix="veltarion-alone-")
-
-    def tearDown(self):
-        self.xvfb.stop()
-        shutil.rmtree(self.runtime, ignore_errors=True)
-        shutil.rmtree(self.alone, ignore_errors=True)
+        self.addCleanup(shutil.rmtree, self.alone, ignore_errors=True)
 
     def check_runs_on_x11(self, program, wayland_display):
-        env = self.xvfb.env(XDG_RUNTIME_DIR=self.runtime, WAYLAND_DISPLAY=wayland_display)
+        env = dict(self.env, WAYLAND_DISPLAY=wayland_display)
         before = set(compositors.program_processes())
         with harness.Launched([str(program), "/s"], env) as launched:
             found = harness.wait_for_windows(env, "^Veltarion$", timeout=30,
@@ -797,9 +827,7 @@ class StaysOnX11(unittest.TestCase):
                                                          if launched.process.poll() is not None
                                                          else "still running"))
             self.assertEqual(set(compositors.program_processes()) - before, set())
-            harness.run(["xdotool", "mousemove", "160", "120"], env)
-            harness.run(["xdotool", "key", "space"], env)
-            self.assertEqual(harness.wait_exit(launched.process, END_SECONDS), 0)
+            assert_a_key_on_x11_ends_it(self, env, launched)
 
     def test_a_compositor_name_with_no_socket_behind_it(self):
         self.check_runs_on_x11(harness.LINUX_EXE, "wayland-gone")
@@ -833,16 +861,14 @@ class BackToX11(unittest.TestCase):
     the launch goes on as the X11 program on the session's X server."""
 
     def setUp(self):
-        harness.require(harness.LINUX_EXE)
-        harness.require(compositors.WAYLAND_EXE)
+        harness.require(harness.LINUX_EXE, compositors.WAYLAND_EXE)
         require_programs("weston", "xdotool")
-        self.xvfb = harness.Xvfb(320, 240).start()
-        self.addCleanup(self.xvfb.stop)
+        harness.private_display(self)
         self.compositor = compositors.start_or_skip(compositors.Weston(OUTPUT))
         self.addCleanup(self.compositor.stop)
 
     def test_a_wayland_program_that_cannot_start_goes_on_as_the_x11_program(self):
-        env = self.xvfb.env()
+        env = self.env
         with self.compositor.launch(str(harness.LINUX_EXE), "/s", DISPLAY=self.xvfb.display,
                                     **NO_EGL_ENV) as launched:
             errors = harness.DiagnosticLines(launched.process.stderr)
@@ -855,9 +881,7 @@ class BackToX11(unittest.TestCase):
                              errors.text())
             self.assertEqual(compositors.program_processes(), [], "the Wayland program runs")
             self.assertTrue(harness.processes_running(harness.LINUX_EXE), "not the X11 program")
-            harness.run(["xdotool", "mousemove", "160", "120"], env)
-            harness.run(["xdotool", "key", "space"], env)
-            self.assertEqual(harness.wait_exit(launched.process, END_SECONDS), 0, errors.text())
+            assert_a_key_on_x11_ends_it(self, env, launched, errors.text)
 
 
 class CompositorThatNeverAnswers(unittest.TestCase):
@@ -866,8 +890,7 @@ class CompositorThatNeverAnswers(unittest.TestCase):
     answers, and otherwise says so and ends."""
 
     def setUp(self):
-        harness.require(harness.LINUX_EXE)
-        harness.require(compositors.WAYLAND_EXE)
+        harness.require(harness.LINUX_EXE, compositors.WAYLAND_EXE)
         self.runtime = harness.private_runtime_dir()
         self.addCleanup(shutil.rmtree, self.runtime, ignore_errors=True)
         silent = compositors.StandInCompositor(Path(self.runtime) / "wayland-hung", answers=False)
@@ -885,9 +908,7 @@ class CompositorThatNeverAnswers(unittest.TestCase):
             self.assertTrue(harness.poll_until(lambda: errors.lines, 10), "nothing said")
             self.assertEqual(errors.lines, ["Veltarion: the Wayland compositor does not answer: "
                                             "running on X11"])
-            harness.run(["xdotool", "mousemove", "160", "120"], env)
-            harness.run(["xdotool", "key", "space"], env)
-            self.assertEqual(harness.wait_exit(launched.process, END_SECONDS), 0, errors.text())
+            assert_a_key_on_x11_ends_it(self, env, launched, errors.text)
 
     def test_with_no_x_server_either_it_says_so_and_ends_with_zero(self):
         env = {"PATH": "/usr/bin:/bin", "XDG_RUNTIME_DIR": self.runtime,

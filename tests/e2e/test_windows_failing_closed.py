@@ -7,19 +7,34 @@ that holds the line. The reason, and GLFW's own error
 that once came as a box captioned "Error", go to the debugger's output, which Wine writes to
 standard error with WINEDEBUG=warn+debugstr."""
 
-import time
 import unittest
 
 import harness
-from test_windows_screensaver import FIRST_START_SECONDS, PREVIEW_SIZE, SCREEN, TestHost, \
-    WineSession
+from test_windows_screensaver import FIRST_START_SECONDS, PREVIEW_SIZE, SCREEN, OnWine, \
+    TestHost, WineSession
 
 BELOW_OPENGL_2 = {"MESA_GL_VERSION_OVERRIDE": "1.1"}
 BLACK = (0, 0, 0)
 LINE = "Needs OpenGL 2.0"
 
 
-class WindowsWithoutOpenGL2(WineSession):
+class WindowsWithoutOpenGL2(OnWine, WineSession):
+    """The story with the black screen in place of the flight; mouse motion ends nothing
+    before a key either, and a plain launch ends on a key too."""
+
+    MOTION_FIRST = ("key", "button")
+
+    def launches(self, kind):
+        return [("/s",), ()] if kind == "key" else [("/s",)]
+
+    def wait_for_flight(self, launched, count=1):
+        self.wait_black_screen(launched.process)
+        info = self.window_info("Veltarion")
+        self.assertEqual((info["count"], info["client"]), (1, SCREEN))
+
+    def after_ending(self, launched):
+        self.assert_reason_in_the_debugger_output()
+
     def launch(self, *args):
         self.debugger_output = harness.artifacts("windows-failing-closed-debugger.log")
         with open(self.debugger_output, "w") as log:
@@ -50,19 +65,6 @@ class WindowsWithoutOpenGL2(WineSession):
         self.assertTrue(harness.poll_until(black_screen, FIRST_START_SECONDS, process, 0.5),
                         "no black full-screen Veltarion window")
         self.assert_no_box()
-
-    def test_full_screen_is_black_with_no_box_and_a_key_or_button_ends_it(self):
-        for args, action in ((["/s"], "key"), (["/s"], "button"), ([], "key")):
-            with self.subTest(args=args, action=action):
-                process = self.launch(*args)
-                self.wait_black_screen(process)
-                info = self.window_info("Veltarion")
-                self.assertEqual((info["count"], info["client"]), (1, SCREEN))
-                self.send("Veltarion", "move")
-                self.assert_still_running(process, "moving the mouse must not end it")
-                self.assert_ends_promptly(process, lambda: self.send("Veltarion", action))
-                self.assert_reason_in_the_debugger_output()
-                self.restart_wine()
 
     def test_a_preview_shows_why_and_ends_as_a_preview_does(self):
         for command, answer in (("disable", "disabled"), ("destroy", "destroyed"),

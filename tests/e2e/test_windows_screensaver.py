@@ -26,6 +26,7 @@ import time
 import unittest
 
 import harness
+import screensaver_story
 
 sys.path.insert(0, str(harness.ROOT / "tests" / "e2e" / "windows"))
 import wine  # noqa: E402
@@ -92,8 +93,7 @@ class WineSession(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        harness.require(PROGRAM)
-        harness.require(SEND_INPUT)
+        harness.require(PROGRAM, SEND_INPUT)
         cls.loader = wine.loader_for(PROGRAM)
         cls.prefix = cls.make_prefix()
         cls.xvfb = cls.start_display()
@@ -181,14 +181,14 @@ class WineSession(unittest.TestCase):
 
     def wait_for_screensaver(self, process, count=1, timeout=FIRST_START_SECONDS):
         """Waits until `count` visible "Veltarion" windows exist and a first frame is on the
-        screen, dismissing error boxes on the way; fails if the process ends first.
+        screen; fails on a box, or if the process ends first.
         Watches the X side only until then: no Wine program is started during start-up."""
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
             self.assert_no_box()
             windows = harness.find_windows(self.env, "^Veltarion$")
             # Full-screen windows cover each other: the one on top shows a frame.
-            if len(windows) >= count and any(self.shows_a_frame(w) for w in windows):
+            if len(windows) >= count and any(self.shows_clouds_in(w) for w in windows):
                 return self.window_info("Veltarion")
             if process.poll() is not None:
                 self.fail(f"the screensaver ended with {process.returncode} before its first "
@@ -196,11 +196,11 @@ class WineSession(unittest.TestCase):
             time.sleep(0.5)
         self.fail(f"fewer than {count} Veltarion windows with a drawn frame after {timeout} s")
 
-    def shows_a_frame(self, window):
+    def shows_clouds_in(self, window):
         try:
             crop = harness.window_geometry(self.env, window)
             shot = harness.screenshot(self.env, harness.artifacts("windows-frame.png"), crop)
-            return harness.shows_a_frame(shot)
+            return harness.shows_clouds(shot)
         except (subprocess.CalledProcessError, KeyError):
             return False  # the window went away or is not mapped yet
 
@@ -217,7 +217,45 @@ class WineSession(unittest.TestCase):
         self.assertGreater(share, DRAWING_CPU_SHARE, "the preview must draw")
 
 
-class FullScreen(WineSession):
+class OnWine(screensaver_story.ScreensaverStory):
+    """The story of the Windows program in a WineSession, its input posted by the helper."""
+
+    END_SECONDS = PROMPT_SECONDS
+    TIMED_AFTER_SENDING = True
+    STILL_RUNNING_SECONDS = STILL_RUNNING_SECONDS
+    REFUSED_SECONDS = 30
+
+    def start_story(self, *args):
+        return screensaver_story.ended_afterwards(self.launch(*args))
+
+    def wait_for_flight(self, launched, count=1):
+        return self.wait_for_screensaver(launched.process, count)
+
+    def between_runs(self):
+        self.restart_wine()
+
+    def windows_shown(self):
+        return self.window_info("Veltarion")["count"]
+
+    def ways_to_send(self, kind):
+        def helper(action):
+            return lambda launched, windows: self.send("Veltarion", action)
+        ways = {
+            "key": {"key": helper("key")},
+            "button": {"button": helper("button")},
+            "motion": {"move": helper("move")},
+            "close": {
+                "WM_CLOSE": helper("close"),
+                "SC_CLOSE": helper("sysclose"),
+                "X WM_DELETE_WINDOW": lambda launched, windows: [
+                    x_close_request(self.xvfb.display, window)
+                    for window in harness.find_windows(self.env, "^Veltarion$")],
+            },
+        }
+        return ways[kind]
+
+
+class FullScreen(OnWine, screensaver_story.SingleInstanceStory, WineSession):
     def test_opens_one_visible_window_of_the_screen_size(self):
         process = self.launch("/s")
         info = self.wait_for_screensaver(process)
@@ -238,54 +276,8 @@ class FullScreen(WineSession):
         later = harness.screenshot(self.env, harness.artifacts("windows-flight-2.png"), crop)
         self.assertTrue(harness.pictures_differ(first, later), "the picture should move over time")
 
-    def test_key_or_mouse_button_ends_with_code_zero(self):
-        for action in ("key", "button"):
-            with self.subTest(action=action):
-                process = self.launch("/s")
-                self.wait_for_screensaver(process)
-                self.assert_ends_promptly(process, lambda: self.send("Veltarion", action))
-                self.restart_wine()
-
-    def test_mouse_movement_does_not_end_it(self):
-        process = self.launch("/s")
-        self.wait_for_screensaver(process)
-        self.send("Veltarion", "move")
-        self.assert_still_running(process, "moving the mouse must not end the screensaver")
-        # Still responsive: the moves were handled, not stuck in front of later input.
-        self.assert_ends_promptly(process, lambda: self.send("Veltarion", "key"))
-
-    def test_close_request_ends_with_code_zero(self):
-        requests = {
-            "WM_CLOSE": lambda: self.send("Veltarion", "close"),
-            "SC_CLOSE": lambda: self.send("Veltarion", "sysclose"),
-            "X WM_DELETE_WINDOW": lambda: [
-                x_close_request(self.xvfb.display, window)
-                for window in harness.find_windows(self.env, "^Veltarion$")],
-        }
-        for name, request in requests.items():
-            with self.subTest(request=name):
-                process = self.launch("/s")
-                self.wait_for_screensaver(process)
-                self.assert_ends_promptly(process, request)
-                self.restart_wine()
-
 
 class SingleInstance(WineSession):
-    def test_second_plain_launch_exits_at_once_but_a_second_full_screen_one_runs(self):
-        first = self.launch()
-        self.wait_for_screensaver(first)
-
-        second = self.launch()
-        self.assertEqual(harness.wait_exit(second, 30), 0,
-                         "a second plain launch must end by itself with exit code 0")
-        self.assertEqual(self.window_info("Veltarion")["count"], 1,
-                         "the refused launch must not open a window")
-        self.assertIsNone(first.poll(), "the first instance must go on")
-
-        third = self.launch("/s")
-        self.wait_for_screensaver(third, count=2)
-        self.assert_still_running(third, "a /s launch is never refused")
-
     def test_a_preview_also_refuses_a_later_plain_launch(self):
         host = self.start_host()
         preview = self.launch("/p", str(host.handle))
@@ -321,17 +313,13 @@ class TestHost:
         settings dialog finds with FindWindowEx) has `size` and GLFW attached to it; fails
         at once if the preview process ends first."""
         expected = "preview: %dx%d property: yes" % size
-        deadline = time.monotonic() + timeout
-        answer = None
-        while time.monotonic() < deadline:
-            answer = self.ask("preview")
-            if answer == expected:
-                return
-            if preview.poll() is not None:
-                session.fail(f"the preview ended with {preview.returncode} before it attached")
-            time.sleep(0.2)
-        session.fail(f"the preview's own window: {answer!r}, expected {expected!r}")
-
+        answers = []
+        if harness.poll_until(lambda: answers.append(self.ask("preview")) or
+                              answers[-1] == expected, timeout, preview):
+            return
+        if preview.poll() is not None:
+            session.fail(f"the preview ended with {preview.returncode} before it attached")
+        session.fail(f"the preview's own window: {answers[-1]!r}, expected {expected!r}")
 
 
 class Preview(WineSession):
@@ -346,13 +334,11 @@ class Preview(WineSession):
         """The preview's window belongs to the host, so its first frame cannot be seen; but
         after attaching, its thread handles messages (those of GLFW's hidden helper window)
         only in the frame loop's event poll."""
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            if self.send("GLFW message window", "ping") == "responding 1\n":
-                return
-            if preview.poll() is not None:
-                self.fail(f"the preview ended with {preview.returncode} before its frame loop")
-            time.sleep(0.5)
+        if harness.poll_until(lambda: self.send("GLFW message window", "ping") ==
+                              "responding 1\n", timeout, preview, interval=0.5):
+            return
+        if preview.poll() is not None:
+            self.fail(f"the preview ended with {preview.returncode} before its frame loop")
         self.fail(f"the preview did not reach its frame loop within {timeout} s")
 
     def test_attaches_to_the_host_window_and_keeps_its_size(self):

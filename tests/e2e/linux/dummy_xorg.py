@@ -17,6 +17,8 @@ import tempfile
 import time
 from pathlib import Path
 
+import harness
+
 MONITOR_SIZE = (640, 480)
 
 # CVT timings at 60 Hz of the modes the tests give an output while the server runs (the
@@ -166,13 +168,7 @@ class TwoMonitorXorg:
         return sorted((int(x), int(y), int(w), int(h)) for w, h, x, y in found)
 
     def stop(self):
-        if self.process and self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+        harness.terminate(self.process, 10)
         self.process = None
         if self.folder:
             shutil.rmtree(self.folder, ignore_errors=True)

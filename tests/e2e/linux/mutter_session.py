@@ -6,7 +6,8 @@ Usage: mutter_session.py input               a remote-desktop session whose keyb
                                              would: prints "ready" once they are there, then
                                              for each line "key" on standard input presses and
                                              releases the space key, for "button" the left
-                                             mouse button; ends at the end of the input
+                                             mouse button, for "motion" moves the pointer
+                                             there and back; ends at the end of the input
        mutter_session.py shot MONITOR FILE   one frame of the monitor (its connector name, as
                                              DisplayConfig lists it) as a PNG, recorded
                                              through the ScreenCast interface and PipeWire"""
@@ -48,9 +49,13 @@ def remote_input(bus):
     actions = {"key": ("NotifyKeyboardKeycode", "(ub)", KEY_SPACE),
                "button": ("NotifyPointerButton", "(ib)", BUTTON_LEFT)}
     for line in sys.stdin:
-        method, signature, code = actions[line.strip()]
-        for pressed in (True, False):
-            notify(method, GLib.Variant(signature, (code, pressed)))
+        if line.strip() == "motion":
+            for step in ((30.0, 20.0), (-30.0, -20.0)):
+                notify("NotifyPointerMotionRelative", GLib.Variant("(dd)", step))
+        else:
+            method, signature, code = actions[line.strip()]
+            for pressed in (True, False):
+                notify(method, GLib.Variant(signature, (code, pressed)))
         print("done", flush=True)
     notify("Stop", None)
 
