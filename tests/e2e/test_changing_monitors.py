@@ -109,14 +109,10 @@ class ChangingMonitorChecks(test_two_monitors.TwoMonitorChecks):
         self.assertGreaterEqual(self.count_frames(moved)[0], test_two_monitors.MIN_FRAMES)
 
 
-class LinuxChangingMonitors(ChangingMonitorChecks, unittest.TestCase):
+class LinuxChangingMonitors(test_two_monitors.OnTwoLinuxMonitors, ChangingMonitorChecks,
+                            unittest.TestCase):
     name = "linux-changing"
     setUpClass = test_two_monitors.LinuxTwoMonitors.setUpClass
-    setUp = test_two_monitors.LinuxTwoMonitors.setUp
-    tearDown = test_two_monitors.LinuxTwoMonitors.tearDown
-
-    def before_each_look(self):
-        pass
 
     def press_key(self, monitor):
         # Without a window manager the keyboard follows the pointer.
