@@ -10,7 +10,6 @@ unittest's, at verbosity 2.
 """
 
 import argparse
-import fnmatch
 import sys
 import time
 import unittest
@@ -20,12 +19,12 @@ import harness
 
 HERE = Path(__file__).resolve().parent
 
-# The same patterns unittest's -k makes of "Windows" and "test_windows_".
-WINDOWS_PATTERNS = ("*Windows*", "*test_windows_*")
-
 
 def runs_windows_program(test_id):
-    return any(fnmatch.fnmatchcase(test_id, pattern) for pattern in WINDOWS_PATTERNS)
+    """Whether a test's module is named test_windows_… or its class Windows… (a Linux test
+    whose method is named test_windows_… stays on the Linux side)."""
+    module, test_class = test_id.split(".")[:2]
+    return module.startswith("test_windows_") or "Windows" in test_class
 
 
 def each_test(suite):
