@@ -93,8 +93,9 @@ class DisplayPower(saver.WineSession):
             command = ["reg", "delete", APP_DEFAULTS, "/v", "Version", "/f"]
         else:
             command = ["reg", "add", APP_DEFAULTS, "/v", "Version", "/d", version, "/f"]
+        # The prefix's server stays (WineSession.restart_wine) and holds the registry: the
+        # next program started reads the new value.
         harness.run([self.loader, *command], self.env, timeout=120)
-        self.prefix.wait_idle(self.env)
 
     def as_windows(self, version):
         """This test's screensaver runs as that version of Windows (win7, win10, ...)."""
