@@ -2,11 +2,13 @@
 the sides side by side: each test starts its own displays, Wine prefix (one per build tree)
 and compositors.
 
-    run_e2e.py [--side all|linux|windows]
+    run_e2e.py [--side all|linux|windows] [--half first|second]
 
 The Windows side is every test that runs the Windows program (classes named Windows…,
-modules named test_windows_…); the Linux side is all the others. Output and exit code are
-unittest's, at verbosity 2.
+modules named test_windows_…); the Linux side is all the others. The Windows side's tests
+mostly wait on Wine, so it runs in two halves side by side, each in a Wine prefix of its own
+(VELTARION_WINE_PREFIX_NAME): the first half is the modules below, the second all others.
+Output and exit code are unittest's, at verbosity 2.
 """
 
 import argparse
@@ -27,6 +29,17 @@ def runs_windows_program(test_id):
     return module.startswith("test_windows_") or "Windows" in test_class
 
 
+# About half of the Windows side's time, with test_windows_screensaver the longest module.
+FIRST_HALF_MODULES = ("test_windows_screensaver", "test_windows_power", "test_windows_frame_pacing",
+                      "test_windows_packages", "test_windows_versions", "test_windows_system_settings")
+
+
+def in_half(test_id, half):
+    if half == "both":
+        return True
+    return (test_id.split(".")[0] in FIRST_HALF_MODULES) == (half == "first")
+
+
 def each_test(suite):
     for item in suite:
         if isinstance(item, unittest.TestSuite):
@@ -35,13 +48,14 @@ def each_test(suite):
             yield item
 
 
-def selected(suite, side):
+def selected(suite, side, half="both"):
     if side == "all":
         return suite
     want_windows = side == "windows"
     # Tests of one class stay together and in order, so class and module fixtures run once.
     return unittest.TestSuite(test for test in each_test(suite)
-                              if runs_windows_program(test.id()) == want_windows)
+                              if runs_windows_program(test.id()) == want_windows
+                              and in_half(test.id(), half))
 
 
 class TimedResult(unittest.TextTestResult):
@@ -75,11 +89,12 @@ def write_slowest(result, path):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--side", choices=("all", "linux", "windows"), default="all")
+    parser.add_argument("--half", choices=("both", "first", "second"), default="both")
     args = parser.parse_args()
     sys.path.insert(0, str(HERE))
     suite = unittest.TestLoader().discover(str(HERE), pattern="test_*.py", top_level_dir=str(HERE))
     runner = unittest.TextTestRunner(verbosity=2, resultclass=TimedResult)
-    result = runner.run(selected(suite, args.side))
+    result = runner.run(selected(suite, args.side, args.half))
     write_slowest(result, harness.artifacts("slowest-tests.txt"))
     return 0 if result.wasSuccessful() else 1
 

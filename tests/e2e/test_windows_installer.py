@@ -3,7 +3,7 @@ installed, upgraded, repaired and removed by Wine's msiexec as an administrator 
 
 The packages of the Windows the program under test is for are run: the x64 package in a
 64-bit Wine prefix with the 64-bit program (everywhere), the x86 package in a 32-bit Wine
-prefix with the 32-bit program (where 32-bit Wine starts: scripts/test's e2e-windows32 step).
+prefix with the 32-bit program (where 32-bit Wine starts: scripts/test's e2e-windows32 steps).
 Each package is also offered to the other kind of Windows, which must refuse it. The x86
 package's tables are checked on every machine.
 

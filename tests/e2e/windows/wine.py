@@ -110,7 +110,10 @@ class WinePrefix:
 
     @classmethod
     def for_program(cls, program):
-        return cls(build_root_of(program) / "wineprefix")
+        """The build tree's prefix; tests that run beside others of the same build name one
+        of their own in VELTARION_WINE_PREFIX_NAME."""
+        name = os.environ.get("VELTARION_WINE_PREFIX_NAME", "wineprefix")
+        return cls(build_root_of(program) / name)
 
     def env(self, base=None, **extra):
         env = dict(os.environ if base is None else base)
